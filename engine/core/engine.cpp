@@ -1,0 +1,456 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/guard.h"
+#include "engine/core/log.h"
+#include "engine/core/main_queue.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+#include "engine/core/type_registry.h"
+#include "engine/input/input.h"
+
+namespace engine {
+namespace {
+std::unique_ptr<Engine>& Instance() {
+  static std::unique_ptr<Engine> e;
+  return e;
+}
+std::vector<std::function<void()>>& ResetList() {
+  static std::vector<std::function<void()>> l;
+  return l;
+}
+}  // namespace
+
+bool StaticResets::Add(std::function<void()> fn) {
+  ResetList().push_back(std::move(fn));
+  return true;
+}
+void StaticResets::RunAll() {
+  for (auto& f : ResetList()) f();
+}
+
+Engine& Engine::Get() {
+  auto& e = Instance();
+  if (!e) e.reset(new Engine());
+  return *e;
+}
+
+Engine::Engine() {
+  auto p = std::make_unique<Scene>();
+  p->name = "DontDestroyOnLoad";
+  p->persistent = true;
+  p->isLoaded = true;
+  p->handle = nextSceneHandle_++;
+  persistent_ = p.get();
+  scenes_.push_back(std::move(p));
+  active_ = NewScene("Untitled");
+}
+
+void Engine::Reset() {
+  auto& e = Instance();
+  if (e) {
+    Routines::Clear();
+    // Objects go without their lifecycle calls: this is the end of a run, not a destroy.
+    e->invokes_.clear();
+    e->destroys_.clear();
+    e->pendingStart_.clear();
+    auto objects = std::move(e->objects_);
+    e->objects_.clear();
+    for (auto& s : e->scenes_) s->roots.clear();
+    objects.clear();
+    e.reset();
+  }
+  MainQueue::Clear();
+  StaticResets::RunAll();
+  Get();
+}
+
+Scene* Engine::NewScene(const std::string& name) {
+  auto s = std::make_unique<Scene>();
+  s->name = name;
+  s->isLoaded = true;
+  s->handle = nextSceneHandle_++;
+  Scene* raw = s.get();
+  scenes_.push_back(std::move(s));
+  return raw;
+}
+
+void Engine::DestroyScene(Scene* s) {
+  if (!s || s == persistent_) return;
+  auto roots = s->roots;
+  for (GameObject* r : roots) DestroyNow(r);
+  s->isLoaded = false;
+  if (active_ == s) {
+    active_ = nullptr;
+    for (auto& o : scenes_)
+      if (o.get() != s && !o->persistent) {
+        active_ = o.get();
+        break;
+      }
+  }
+  std::erase_if(scenes_, [s](const auto& p) { return p.get() == s; });
+  if (!active_) active_ = NewScene("Untitled");
+}
+
+GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
+  ENGINE_ASSERT_MAIN_THREAD();
+  auto g = std::unique_ptr<GameObject>(new GameObject());
+  GameObject* raw = g.get();
+  raw->name = name;
+  objects_[raw] = std::move(g);
+  if (parent) {
+    raw->scene_ = parent->gameObject()->scene();
+    raw->transform_->parent_ = parent;
+    parent->children_.push_back(raw->transform_);
+    raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy() && !constructing();
+  } else {
+    raw->scene_ = active_;
+    active_->roots.push_back(raw);
+    raw->activeInHierarchy_ = !constructing();
+  }
+  return raw;
+}
+
+void Engine::Detach(GameObject* g) {
+  Transform* t = g->transform_;
+  if (t->parent_) {
+    auto& kids = t->parent_->children_;
+    kids.erase(std::remove(kids.begin(), kids.end(), t), kids.end());
+    t->parent_ = nullptr;
+  } else if (g->scene_) {
+    auto& roots = g->scene_->roots;
+    roots.erase(std::remove(roots.begin(), roots.end(), g), roots.end());
+  }
+}
+
+void Engine::MoveToScene(GameObject* g, Scene* s) {
+  g->Walk(true, [s](const GameObject* o) {
+    const_cast<GameObject*>(o)->scene_ = s;
+    return true;
+  });
+}
+
+void Engine::DontDestroyOnLoad(GameObject* g) {
+  if (!g) return;
+  Transform* r = g->transform()->root();
+  GameObject* root = r->gameObject();
+  if (root != g) {
+    Log::Warning("DontDestroyOnLoad only works for root objects: " + g->Path());
+  }
+  if (root->scene_ == persistent_) return;
+  Detach(root);
+  MoveToScene(root, persistent_);
+  persistent_->roots.push_back(root);
+}
+
+void Engine::EndConstruction(GameObject* root) {
+  if (constructing_ > 0) --constructing_;
+  if (constructing_ > 0 || !root) return;
+  Transform* p = root->transform()->parent();
+  root->activeInHierarchy_ = false;
+  root->RefreshActive(p ? p->gameObject()->activeInHierarchy() : true);
+}
+
+GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, bool worldStays) {
+  if (!original) {
+    Log::Error("Instantiate: the object to copy is null");
+    return nullptr;
+  }
+  CopyContext ctx;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  BeginConstruction();
+  // Copy the tree: objects, transforms and empty components first.
+  std::function<GameObject*(const GameObject*, Transform*)> copy =
+      [&](const GameObject* src, Transform* into) -> GameObject* {
+    GameObject* dst = CreateObject(src->name, into);
+    dst->tag = src->tag;
+    dst->layer = src->layer;
+    dst->activeSelf_ = src->activeSelf_;
+    if (typeid(*src->transform_) != typeid(Transform)) {
+      const ComponentType* tt = TypeRegistry::Find(typeid(*src->transform_));
+      if (tt && tt->create) {
+        auto nt = std::unique_ptr<Transform>(static_cast<Transform*>(tt->create().release()));
+        dst->SwapTransform(std::move(nt));
+      }
+    }
+    Transform* st = src->transform_;
+    Transform* dt = dst->transform_;
+    dt->localPosition_ = st->localPosition_;
+    dt->localRotation_ = st->localRotation_;
+    dt->localScale_ = st->localScale_;
+    dt->dirty_ = true;
+    ctx.map[src] = dst;
+    ctx.map[st] = dt;
+    pairs.push_back({st, dt});
+    for (size_t i = 1; i < src->components_.size(); ++i) {
+      const Component* sc = src->components_[i].get();
+      const ComponentType* type = TypeRegistry::Find(typeid(*sc));
+      if (!type || !type->create) {
+        Log::Error("Instantiate: component type " + std::string(typeid(*sc).name()) +
+                   " on " + src->Path() + " is not registered and was not copied");
+        continue;
+      }
+      auto c = type->create();
+      Component* raw = c.get();
+      if (auto* sb = dynamic_cast<const Behaviour*>(sc))
+        static_cast<Behaviour*>(raw)->enabled_ = sb->enabled_;
+      dst->Attach(std::move(c));
+      ctx.map[sc] = raw;
+      pairs.push_back({sc, raw});
+    }
+    for (Transform* c : st->children_) copy(c->gameObject(), dt);
+    return dst;
+  };
+  GameObject* root = copy(original, parent);
+  if (root) {
+    root->name = original->name + "(Clone)";
+    if (!parent || worldStays) {
+      Transform* rt = root->transform_;
+      rt->SetPosition(original->transform_->position());
+      rt->SetRotation(original->transform_->rotation());
+    }
+  }
+  // Then every registered field, with references into the tree pointing at the copies.
+  for (auto& [src, dst] : pairs) {
+    const ComponentType* type = TypeRegistry::Find(typeid(*src));
+    if (!type) continue;
+    for (auto& f : type->fields)
+      f.copy(f.member, const_cast<Component&>(*src), *dst, ctx);
+  }
+  EndConstruction(root);
+  return root;
+}
+
+void Engine::RegisterBehaviour(Behaviour* b) {
+  b->updateIndex_ = behaviours_.size();
+  behaviours_.push_back(b);
+}
+
+void Engine::UnregisterBehaviour(Behaviour* b) {
+  if (b->updateIndex_ < behaviours_.size() && behaviours_[b->updateIndex_] == b) {
+    behaviours_[b->updateIndex_] = nullptr;
+    behavioursDirty_ = true;
+  }
+  b->updateIndex_ = SIZE_MAX;
+}
+
+void Engine::QueueStart(Behaviour* b) {
+  if (!b->started_) pendingStart_.push_back(b);
+}
+
+void Engine::Destroy(Object* o, float delay) {
+  if (!o) return;
+  if (auto* g = dynamic_cast<GameObject*>(o)) g->destroyRequested_ = true;
+  destroys_.push_back({Ref<Object>(o), delay > 0 ? Time::time + delay : -1.0});
+}
+
+void Engine::DestroyImmediate(Object* o) {
+  if (!o) return;
+  if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
+  else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+}
+
+void Engine::DestroyNow(GameObject* g) {
+  if (!objects_.count(g)) return;
+  std::vector<GameObject*> tree;
+  g->Walk(true, [&](const GameObject* o) {
+    tree.push_back(const_cast<GameObject*>(o));
+    return true;
+  });
+  for (GameObject* o : tree) o->destroyRequested_ = true;
+  // OnDisable of the active part, then OnDestroy of everything awoken, parent first.
+  for (GameObject* o : tree) {
+    for (auto& c : o->components_) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (!b) continue;
+      if (b->enableCalled_) {
+        b->enableCalled_ = false;
+        GuardedDescribed([b] { return b->DebugName(); }, [b] { b->OnDisable(); });
+      }
+      Routines::StopAll(b);
+    }
+    o->activeInHierarchy_ = false;
+  }
+  for (GameObject* o : tree)
+    for (auto& c : o->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) {
+        GuardedDescribed([b] { return b->DebugName(); }, [b] { b->OnDestroy(); });
+        Routines::StopAll(b);
+      }
+  Detach(g);
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    GameObject* o = *it;
+    o->transform_->children_.clear();
+    o->transform_->parent_ = nullptr;
+    objects_.erase(o);  // the memory goes; Refs to it test false from here
+  }
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  GameObject* g = c->gameObject();
+  if (!g || c == g->transform_) {
+    Log::Error("Destroy: a Transform can't be destroyed on its own");
+    return;
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (b->enableCalled_) {
+      b->enableCalled_ = false;
+      GuardedDescribed([b] { return b->DebugName(); }, [b] { b->OnDisable(); });
+    }
+    if (b->awoken_) GuardedDescribed([b] { return b->DebugName(); }, [b] { b->OnDestroy(); });
+    Routines::StopAll(b);
+  }
+  auto& list = g->components_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == c) {
+      auto keep = std::move(*it);
+      list.erase(it);
+      break;  // keep dies here
+    }
+}
+
+void Engine::RunDestroys() {
+  // What OnDestroy destroys goes in the same frame, a few rounds deep at most.
+  for (int round = 0; round < 8 && !destroys_.empty(); ++round) {
+    std::vector<PendingDestroy> due, later;
+    for (auto& d : destroys_) (d.due <= Time::time ? due : later).push_back(d);
+    destroys_ = std::move(later);
+    if (due.empty()) break;
+    for (auto& d : due) {
+      Object* o = d.target.get();
+      if (!o) continue;
+      if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
+      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+    }
+  }
+}
+
+void Engine::AddInvoke(Invocation inv) { invokes_.push_back(std::move(inv)); }
+
+void Engine::CancelInvokes(const Behaviour* owner, const std::string* name) {
+  for (auto& i : invokes_)
+    if (i.ownerRaw == owner && (!name || i.name == *name)) i.cancelled = true;
+}
+
+bool Engine::HasInvoke(const Behaviour* owner, const std::string* name) const {
+  for (auto& i : invokes_)
+    if (!i.cancelled && i.ownerRaw == owner && (!name || i.name == *name)) return true;
+  return false;
+}
+
+void Engine::RunInvokes() {
+  size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (invokes_[i].cancelled || invokes_[i].due > Time::time) continue;
+    if (!invokes_[i].owner) {
+      invokes_[i].cancelled = true;
+      continue;
+    }
+    std::function<void()> fn = invokes_[i].fn;  // the list may grow while it runs
+    Behaviour* b = invokes_[i].ownerRaw;
+    if (invokes_[i].repeat >= 0) invokes_[i].due += std::max(invokes_[i].repeat, 1e-4f);
+    else invokes_[i].cancelled = true;
+    std::string name = invokes_[i].name;
+    GuardedDescribed([&] { return b->DebugName() + " Invoke '" + name + "'"; }, fn);
+  }
+  std::erase_if(invokes_, [](const Invocation& i) { return i.cancelled; });
+}
+
+void Engine::RunStarts() {
+  auto pending = std::move(pendingStart_);
+  pendingStart_.clear();
+  for (auto& r : pending) {
+    Behaviour* b = r.get();
+    if (!b || b->started_ || !b->isActiveAndEnabled()) continue;  // re-queued on its OnEnable
+    b->started_ = true;
+    GuardedDescribed([b] { return b->DebugName(); }, [b] { b->Start(); });
+  }
+}
+
+void Engine::CallUpdate(bool late) {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !b->started_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) continue;
+    if (late) GuardedDescribed([b] { return b->DebugName() + " LateUpdate"; }, [b] { b->LateUpdate(); });
+    else GuardedDescribed([b] { return b->DebugName() + " Update"; }, [b] { b->Update(); });
+  }
+  if (behavioursDirty_) {
+    std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateIndex_ = i;
+    behavioursDirty_ = false;
+  }
+}
+
+template <class F>
+void Engine::ForEachBehaviour(F&& f) {
+  std::vector<Ref<Behaviour>> all;
+  ForEachObject(false, [&](const GameObject* g) {
+    for (auto& c : g->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) all.push_back(b);
+    return true;
+  });
+  for (auto& r : all)
+    if (Behaviour* b = r.get()) f(b);
+}
+
+void Engine::SendPause(bool paused) {
+  ForEachBehaviour([&](Behaviour* b) {
+    GuardedDescribed([b] { return b->DebugName() + " OnApplicationPause"; },
+                     [&] { b->OnApplicationPause(paused); });
+  });
+}
+void Engine::SendFocus(bool focused) {
+  ForEachBehaviour([&](Behaviour* b) {
+    GuardedDescribed([b] { return b->DebugName() + " OnApplicationFocus"; },
+                     [&] { b->OnApplicationFocus(focused); });
+  });
+}
+void Engine::SendQuit() {
+  ForEachBehaviour([&](Behaviour* b) {
+    GuardedDescribed([b] { return b->DebugName() + " OnApplicationQuit"; },
+                     [&] { b->OnApplicationQuit(); });
+  });
+}
+
+// The frame, in this order and nowhere else:
+//  1. time advances (the unscaled step capped at 1/3 s);
+//  2. the engine's main-thread queue runs;
+//  3. pointer events: collider callbacks, then UI clicks;
+//  4. Start of components not yet started;
+//  5. Update of every enabled behaviour, in creation order;
+//  6. routines waiting for the next frame, time, a condition or another routine resume,
+//     in the order they were started;
+//  7. tweens and tween delayed calls advance;
+//  8. delayed calls by name that are due run;
+//  9. LateUpdate;
+// 10. deferred destroys happen;
+// 11. render (desktop only);
+// 12. routines waiting for the end of the frame resume.
+void Engine::Tick(float unscaledStep) {
+  ENGINE_ASSERT_MAIN_THREAD();
+  Time::Advance(unscaledStep, Clock::SteadySeconds());
+  MainQueue::Drain();
+  Input::BeginFrame();
+  if (hooks_.pointer) hooks_.pointer();
+  RunStarts();
+  CallUpdate(false);
+  for (auto& f : hooks_.afterUpdate) f();
+  Routines::ResumeFrame();
+  if (hooks_.tweens) hooks_.tweens();
+  RunInvokes();
+  CallUpdate(true);
+  RunDestroys();
+  if (hooks_.render) hooks_.render();
+  Routines::ResumeEndOfFrame();
+}
+
+void Destroy(Object* o, float delay) { Engine::Get().Destroy(o, delay); }
+void DestroyImmediate(Object* o) { Engine::Get().DestroyImmediate(o); }
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+  return Engine::Get().Instantiate(original, parent, worldPositionStays);
+}
+void DontDestroyOnLoad(GameObject* g) { Engine::Get().DontDestroyOnLoad(g); }
+
+}  // namespace engine
