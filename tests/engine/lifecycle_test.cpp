@@ -1,0 +1,268 @@
+// The frame order, the lifecycle calls, deferred destroy and guarded calls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/main_queue.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+#include "engine/core/type_registry.h"
+#include "engine/testing/world.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_calls;
+
+// Appends each call it receives, with its object's name.
+class Recorder : public Behaviour {
+ public:
+  void Awake() override { Add("Awake"); }
+  void OnEnable() override { Add("OnEnable"); }
+  void Start() override { Add("Start"); }
+  void Update() override {
+    Add("Update");
+    if (routines) {
+      routines = false;
+      StartRoutine("frame", WaitFrame());
+      StartRoutine("end", WaitEnd());
+      Invoke("invoke", 0, [this] { Add("Invoke"); });
+    }
+  }
+  void LateUpdate() override { Add("LateUpdate"); }
+  void OnDisable() override { Add("OnDisable"); }
+  void OnDestroy() override { Add("OnDestroy"); }
+  void Add(const std::string& what) { g_calls.push_back(gameObject()->name + "." + what); }
+  Routine WaitFrame() {
+    co_await NextFrame{};
+    Add("Routine");
+  }
+  Routine WaitEnd() {
+    co_await EndOfFrame{};
+    Add("EndOfFrame");
+  }
+  bool routines = false;
+};
+ENGINE_COMPONENT(Recorder, routines);
+
+class Thrower : public Behaviour {
+ public:
+  void Awake() override {
+    if (throwInAwake) throw std::runtime_error("awake failed");
+  }
+  void Update() override {
+    ++updates;
+    throw std::runtime_error("update failed");
+  }
+  bool throwInAwake = false;
+  int updates = 0;
+};
+ENGINE_COMPONENT(Thrower, throwInAwake);
+
+std::vector<std::string> Take() {
+  auto out = g_calls;
+  g_calls.clear();
+  return out;
+}
+}  // namespace
+
+TEST(Frame, OrderOverTwoFrames) {
+  engine::testing::World w;
+  g_calls.clear();
+  auto* a = GameObject::Create("a");
+  auto* ra = a->AddComponent<Recorder>();
+  ra->routines = true;
+  a->AddComponent<Recorder>();  // a second behaviour on the same object updates after the first
+  MainQueue::Post([] { g_calls.push_back("queue"); });
+  w.Frames(2);
+  std::vector<std::string> want = {
+      "a.Awake", "a.OnEnable", "a.Awake", "a.OnEnable",           // inside AddComponent
+      "queue",                                                    // frame 1, step 2
+      "a.Start", "a.Start",                                       // step 4
+      "a.Update", "a.Update",                                     // step 5 (starts routines)
+      "a.Invoke",                                                 // step 8: due at once
+      "a.LateUpdate", "a.LateUpdate",                             // step 9
+      "a.EndOfFrame",                                             // step 12
+      "a.Update", "a.Update",                                     // frame 2
+      "a.Routine",                                                // step 6: the next frame
+      "a.LateUpdate", "a.LateUpdate",
+  };
+  EXPECT_EQ(Take(), want);
+}
+
+TEST(Frame, DestroyRunsAfterLateUpdateChildrenToo) {
+  engine::testing::World w;
+  auto* parent = GameObject::Create("p");
+  parent->AddComponent<Recorder>();
+  auto* child = GameObject::Create("c", parent->transform());
+  child->AddComponent<Recorder>();
+  w.Frames(1);
+  Take();
+  Ref<GameObject> rp = parent, rc = child;
+  Destroy(parent);
+  EXPECT_TRUE(rp) << "still there until the end of the frame";
+  w.Frames(1);
+  EXPECT_FALSE(rp);
+  EXPECT_FALSE(rc);
+  std::vector<std::string> want = {"p.Update",     "c.Update",     "p.LateUpdate", "c.LateUpdate",
+                                   "p.OnDisable",  "c.OnDisable",  "p.OnDestroy",  "c.OnDestroy"};
+  EXPECT_EQ(Take(), want);
+}
+
+TEST(Frame, DestroyWithDelayAndStepCap) {
+  engine::testing::World w;
+  auto* g = GameObject::Create("g");
+  Ref<GameObject> r = g;
+  Destroy(g, 0.5f);
+  w.Advance(0.45f);
+  EXPECT_TRUE(r);
+  w.Advance(0.1f);
+  EXPECT_FALSE(r);
+  Engine::Get().Tick(5.0f);  // a stalled window
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, Time::kMaxStep);
+}
+
+TEST(Lifecycle, InactiveObjectWaitsForAwakeAndDisabledBehaviourForStart) {
+  engine::testing::World w;
+  auto* g = GameObject::Create("g");
+  g->SetActive(false);
+  auto* r = g->AddComponent<Recorder>();
+  w.Frames(1);
+  EXPECT_TRUE(Take().empty());
+  r->SetEnabled(false);
+  g->SetActive(true);
+  EXPECT_EQ(Take(), std::vector<std::string>{"g.Awake"});
+  w.Frames(1);
+  EXPECT_TRUE(Take().empty());
+  r->SetEnabled(true);
+  w.Frames(1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"g.OnEnable", "g.Start", "g.Update", "g.LateUpdate"}));
+  // Deactivating a parent disables the subtree, parent first.
+  auto* child = GameObject::Create("k", g->transform());
+  child->AddComponent<Recorder>();
+  Take();
+  g->SetActive(false);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"g.OnDisable", "k.OnDisable"}));
+}
+
+TEST(Lifecycle, InstantiateCopiesFieldsBeforeAwake) {
+  engine::testing::World w;
+  auto* tmpl = GameObject::Create("t");
+  tmpl->SetActive(false);
+  auto* th = tmpl->AddComponent<Thrower>();
+  th->throwInAwake = false;
+  auto* rec = tmpl->AddComponent<Recorder>();
+  rec->routines = true;
+  auto* copy = Instantiate(tmpl);
+  EXPECT_EQ(copy->name, "t(Clone)");
+  EXPECT_FALSE(copy->activeSelf()) << "an inactive template gives an inactive copy";
+  copy->SetActive(true);
+  EXPECT_TRUE(copy->GetComponent<Recorder>()->routines);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"t(Clone).Awake", "t(Clone).OnEnable"}));
+}
+
+TEST(Guarded, ThrowingCallsAreLoggedAndTheFrameGoesOn) {
+  engine::testing::World w;
+  auto* g = GameObject::Create("bad");
+  auto* t = g->AddComponent<Thrower>();
+  auto* ok = GameObject::Create("ok")->AddComponent<Recorder>();
+  (void)ok;
+  w.Frames(1);
+  EXPECT_EQ(Log::Count(LogLevel::Exception), 1);
+  EXPECT_TRUE(Log::Contains("bad (Thrower) Update: update failed"));
+  EXPECT_EQ(t->updates, 1);
+  Take();
+  w.Frames(1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"ok.Update", "ok.LateUpdate"}));
+
+  Log::ClearCaptured();
+  auto* tmpl = GameObject::Create("tmpl");
+  tmpl->SetActive(false);
+  tmpl->AddComponent<Thrower>()->throwInAwake = true;
+  tmpl->AddComponent<Recorder>();
+  Take();
+  auto* copy = Instantiate(tmpl);
+  copy->SetActive(true);
+  EXPECT_EQ(Log::Count(LogLevel::Exception), 1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"tmpl(Clone).Awake", "tmpl(Clone).OnEnable"}));
+
+  Destroy(g);
+  Destroy(copy);
+  w.Frames(1);
+  Log::ClearCaptured();
+  ok->Invoke("boom", 0.1f, [] { throw std::runtime_error("late call failed"); });
+  w.Advance(0.2f);
+  EXPECT_EQ(Log::Count(LogLevel::Exception), 1);
+  EXPECT_TRUE(Log::Contains("Invoke 'boom': late call failed"));
+}
+
+TEST(Refs, ComponentAndObjectHandles) {
+  engine::testing::World w;
+  auto* g = GameObject::Create("g");
+  Ref<Recorder> r = g->AddComponent<Recorder>();
+  Ref<Behaviour> asBase = r;
+  EXPECT_TRUE(asBase.As<Recorder>());
+  EXPECT_FALSE(asBase.As<Thrower>());
+  Destroy(r.get());
+  w.Frames(1);
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(asBase);
+  EXPECT_EQ(g->GetComponent<Recorder>(), nullptr);
+  // A new object in the freed slot is not the old one.
+  auto* h = GameObject::Create("h");
+  Ref<GameObject> rh = h;
+  DestroyImmediate(h);
+  auto* again = GameObject::Create("again");
+  EXPECT_FALSE(rh);
+  EXPECT_TRUE(Ref<GameObject>(again));
+}
+
+TEST(Invoke, ByNameCancelAndRepeat) {
+  engine::testing::World w;
+  auto* b = GameObject::Create("g")->AddComponent<Recorder>();
+  int once = 0, repeat = 0;
+  b->Invoke("BannerLoad", 1.0f, [&] { ++once; });
+  b->InvokeRepeating("Tick", 0.5f, 0.5f, [&] { ++repeat; });
+  EXPECT_TRUE(b->IsInvoking("BannerLoad"));
+  w.Advance(1.01f);
+  EXPECT_EQ(once, 1);
+  EXPECT_FALSE(b->IsInvoking("BannerLoad"));
+  EXPECT_EQ(repeat, 2);
+  b->CancelInvoke("Tick");
+  w.Advance(1.0f);
+  EXPECT_EQ(repeat, 2);
+  b->Invoke("BannerLoad", 0.5f, [&] { ++once; });
+  Time::timeScale = 0;  // scaled time: paused
+  w.Advance(1.0f);
+  EXPECT_EQ(once, 1);
+  Time::timeScale = 1;
+  w.Advance(0.6f);
+  EXPECT_EQ(once, 2);
+}
+
+TEST(Hierarchy, ParentingAndWorldValues) {
+  engine::testing::World w;
+  auto* p = GameObject::Create("p");
+  p->transform()->SetPosition({1, 2, 0});
+  p->transform()->SetLocalScale({2, 2, 1});
+  p->transform()->SetLocalEulerAngles({0, 0, 90});
+  auto* c = GameObject::Create("c");
+  c->transform()->SetPosition({1, 4, 0});
+  c->transform()->SetParent(p->transform());  // world position stays
+  EXPECT_NEAR(glm::distance(c->transform()->position(), vec3(1, 4, 0)), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(c->transform()->localPosition(), vec3(1, 0, 0)), 0, 1e-5);
+  c->transform()->SetParent(nullptr, false);
+  EXPECT_NEAR(glm::distance(c->transform()->position(), vec3(1, 0, 0)), 0, 1e-5);
+  c->transform()->SetParent(p->transform(), false);
+  EXPECT_EQ(p->transform()->Find("c"), c->transform());
+  EXPECT_EQ(GameObject::Find("p/c"), c);
+  EXPECT_NEAR(glm::distance(p->transform()->TransformPoint({1, 0, 0}), vec3(1, 4, 0)), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(p->transform()->InverseTransformPoint({1, 4, 0}), vec3(1, 0, 0)), 0, 1e-5);
+  p->SetActive(false);
+  EXPECT_FALSE(c->activeInHierarchy());
+  EXPECT_EQ(GameObject::Find("c"), nullptr);
+  EXPECT_EQ(FindObjectOfType<Transform>(true) != nullptr, true);
+}
