@@ -2,13 +2,15 @@
 
 namespace engine {
 namespace {
+// Registered once at load and kept for the program's life (never destroyed, so types stay
+// valid for code that runs during static destruction).
 std::map<std::string, ComponentType*>& ByName() {
-  static std::map<std::string, ComponentType*> m;
-  return m;
+  static auto* m = new std::map<std::string, ComponentType*>();
+  return *m;
 }
 std::map<std::type_index, ComponentType*>& ByType() {
-  static std::map<std::type_index, ComponentType*> m;
-  return m;
+  static auto* m = new std::map<std::type_index, ComponentType*>();
+  return *m;
 }
 }  // namespace
 
@@ -21,7 +23,7 @@ const FieldInfo* ComponentType::FindField(const std::string& n) const {
 ComponentType& TypeRegistry::Add(const std::string& name, std::type_index type) {
   auto it = ByType().find(type);
   if (it != ByType().end()) return *it->second;
-  auto* t = new ComponentType();  // lives for the program
+  auto* t = new ComponentType();
   t->name = name;
   t->type = type;
   ByName()[name] = t;
