@@ -1,0 +1,3 @@
+#include "foundation/game_data.h"
+
+GameData::GameData() { userData.name = "YOU"; }

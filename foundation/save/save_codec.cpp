@@ -1,0 +1,389 @@
+#include "foundation/save/save_codec.h"
+
+#include <bit>
+#include <cstring>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "foundation/save/nrbf_reader.h"
+#include "foundation/save/nrbf_writer.h"
+#include "foundation/save/save_schema.h"
+
+using save_schema::ClassSchema;
+using save_schema::Kind;
+using save_schema::MemberSchema;
+
+namespace {
+
+nrbf::PrimitiveType PrimitiveOf(Kind k) {
+  switch (k) {
+    case Kind::Boolean:
+      return nrbf::PrimitiveType::Boolean;
+    case Kind::Int32:
+      return nrbf::PrimitiveType::Int32;
+    case Kind::Int64:
+      return nrbf::PrimitiveType::Int64;
+    case Kind::Single:
+      return nrbf::PrimitiveType::Single;
+    default:
+      return nrbf::PrimitiveType::None;
+  }
+}
+
+// ---- Encoding -------------------------------------------------------------------------------
+//
+// The formatter's numbering, which the fixtures pin down: one counter for libraries and
+// objects. The root takes 1. A library takes the next number the first time a class of it (or
+// a class-typed member of it) is about to be written. Every string or record member takes the
+// next number as it is written, even one that only refers back to an earlier equal string; a
+// null takes none (no fixture has a null before a numbered member, so this is the one guess).
+// A boxed enumeration takes the counter's current value, negated, without advancing it.
+// Records referred to are written after their referrer, first come first.
+// Equal strings share one record: the formatter shares by identity, and in its files equal texts
+// are the same object (the fixtures share "" across members), so sharing by value matches them.
+class Encoder {
+ public:
+  explicit Encoder(nrbf::Graph& g) : g_(g) {}
+
+  void Run(const GameData& data) {
+    g_.rootId = ++counter_;
+    g_.headerId = -1;
+    queue_.push_back({&save_schema::kGameData, const_cast<GameData*>(&data), g_.rootId});
+    for (size_t head = 0; head < queue_.size(); ++head) {
+      Pending p = queue_[head];
+      WriteRecord(*p.schema, p.record, p.id);
+    }
+  }
+
+ private:
+  struct Pending {
+    const ClassSchema* schema;
+    void* record;
+    int32_t id;
+  };
+  struct ClassSlot {
+    const ClassSchema* schema;
+    uint32_t index;
+    int32_t metadataId;
+  };
+
+  int32_t Library(std::string_view name) {
+    for (const auto& l : g_.libraries)
+      if (l.name == name) return l.id;
+    int32_t id = ++counter_;
+    g_.order.push_back({nrbf::Item::Kind::Library, static_cast<uint32_t>(g_.libraries.size())});
+    g_.libraries.push_back({id, name});
+    return id;
+  }
+  int32_t KnownLibrary(std::string_view name) const {
+    for (const auto& l : g_.libraries)
+      if (l.name == name) return l.id;
+    return 0;
+  }
+
+  // The class's member list is written with its first object; later ones refer back to it.
+  const ClassSlot* Slot(const ClassSchema& s) const {
+    for (const auto& c : classes_)
+      if (c.schema == &s) return &c;
+    return nullptr;
+  }
+  void Begin(nrbf::Object& o, const ClassSchema& s, int32_t id) {
+    o.kind = nrbf::Object::Kind::Class;
+    o.id = id;
+    if (const ClassSlot* slot = Slot(s)) {
+      o.withMetadata = false;
+      o.metadataId = slot->metadataId;
+      o.classIndex = slot->index;
+      return;
+    }
+    nrbf::ClassInfo info;
+    info.name = s.name;
+    info.libraryId = KnownLibrary(s.library);
+    info.members.reserve(s.members.size());
+    for (const MemberSchema& m : s.members) {
+      nrbf::MemberInfo mi;
+      mi.name = m.name;
+      switch (m.kind) {
+        case Kind::String:
+          mi.type = nrbf::BinaryType::String;
+          break;
+        case Kind::Currency:
+        case Kind::Record:
+          mi.type = nrbf::BinaryType::Class;
+          mi.className = m.type->name;
+          mi.libraryId = KnownLibrary(m.type->library);
+          break;
+        default:
+          mi.type = nrbf::BinaryType::Primitive;
+          mi.primitive = PrimitiveOf(m.kind);
+      }
+      info.members.push_back(mi);
+    }
+    o.withMetadata = true;
+    o.classIndex = static_cast<uint32_t>(g_.classes.size());
+    classes_.push_back({&s, o.classIndex, id});
+    g_.classes.push_back(std::move(info));
+  }
+
+  void WriteRecord(const ClassSchema& s, void* record, int32_t id) {
+    Library(s.library);
+    for (const MemberSchema& m : s.members)
+      if (m.type) Library(m.type->library);
+    auto index = static_cast<uint32_t>(g_.objects.size());
+    g_.order.push_back({nrbf::Item::Kind::Object, index});
+    g_.objects.emplace_back();
+    Begin(g_.objects[index], s, id);
+    std::vector<nrbf::Value> values;
+    values.reserve(s.members.size());
+    for (const MemberSchema& m : s.members) values.push_back(Member(m, m.at(record)));
+    g_.objects[index].values = std::move(values);
+  }
+
+  nrbf::Value Member(const MemberSchema& m, void* field) {
+    nrbf::Value v;
+    switch (m.kind) {
+      case Kind::Boolean:
+        return Primitive(Kind::Boolean, *static_cast<bool*>(field) ? 1 : 0);
+      case Kind::Int32:
+        return Primitive(Kind::Int32, static_cast<uint32_t>(*static_cast<int32_t*>(field)));
+      case Kind::Int64:
+        return Primitive(Kind::Int64, static_cast<uint64_t>(*static_cast<int64_t*>(field)));
+      case Kind::Single:
+        return Primitive(Kind::Single, std::bit_cast<uint32_t>(*static_cast<float*>(field)));
+      case Kind::String: {
+        const auto& s = *static_cast<std::optional<std::string>*>(field);
+        if (!s) return v;
+        int32_t id = ++counter_;
+        for (const auto& [text, sid] : strings_)
+          if (text == *s) {
+            v.kind = nrbf::Value::Kind::Ref;
+            v.id = sid;
+            return v;
+          }
+        strings_.push_back({*s, id});
+        nrbf::Object o;
+        o.kind = nrbf::Object::Kind::String;
+        o.id = id;
+        o.text = *s;
+        return Inline(std::move(o));
+      }
+      case Kind::Currency: {
+        nrbf::Object o;
+        Begin(o, *m.type, -counter_);
+        auto value = static_cast<int32_t>(*static_cast<CurrencyType*>(field));
+        o.values.push_back(Primitive(Kind::Int32, static_cast<uint32_t>(value)));
+        return Inline(std::move(o));
+      }
+      case Kind::Record: {
+        int32_t id = ++counter_;
+        queue_.push_back({m.type, field, id});
+        v.kind = nrbf::Value::Kind::Ref;
+        v.id = id;
+        return v;
+      }
+    }
+    return v;
+  }
+
+  static nrbf::Value Primitive(Kind k, uint64_t bits) {
+    nrbf::Value v;
+    v.kind = nrbf::Value::Kind::Primitive;
+    v.primitive = PrimitiveOf(k);
+    v.bits = bits;
+    return v;
+  }
+  nrbf::Value Inline(nrbf::Object&& o) {
+    nrbf::Value v;
+    v.kind = nrbf::Value::Kind::Inline;
+    v.id = static_cast<int32_t>(g_.objects.size());
+    g_.objects.push_back(std::move(o));
+    return v;
+  }
+
+  nrbf::Graph& g_;
+  int32_t counter_ = 0;
+  std::vector<Pending> queue_;
+  std::vector<ClassSlot> classes_;
+  std::vector<std::pair<std::string_view, int32_t>> strings_;
+};
+
+// ---- Decoding -------------------------------------------------------------------------------
+
+class Binder {
+ public:
+  explicit Binder(const nrbf::Graph& g) : g_(g) {}
+  const std::string& error() const { return error_; }
+
+  bool Fail(std::string why) {
+    if (error_.empty()) error_ = std::move(why);
+    return false;
+  }
+
+  // The object a member value names, if it is one.
+  const nrbf::Object* Target(const nrbf::Value& v) const {
+    if (v.kind == nrbf::Value::Kind::Inline) return &g_.objects[static_cast<size_t>(v.id)];
+    if (v.kind == nrbf::Value::Kind::Ref) {
+      if (auto i = g_.Find(v.id)) return &g_.objects[*i];
+    }
+    return nullptr;
+  }
+
+  bool Record(const nrbf::Object& o, const ClassSchema& s, void* record) {
+    if (o.kind != nrbf::Object::Kind::Class || g_.ClassOf(o).name != s.name)
+      return Fail(std::string(s.name) + " expected, found " +
+                  (o.kind == nrbf::Object::Kind::String ? std::string("a string")
+                                                        : std::string(g_.ClassOf(o).name)));
+    const nrbf::ClassInfo& cls = g_.ClassOf(o);
+    for (size_t i = 0; i < cls.members.size(); ++i) {
+      const MemberSchema* m = s.Find(cls.members[i].name, i);
+      if (!m) continue;  // a member this game does not know
+      if (!Member(*m, cls.members[i], o.values[i], m->at ? m->at(record) : record)) return false;
+    }
+    return true;
+  }
+
+  bool Member(const MemberSchema& m, const nrbf::MemberInfo& info, const nrbf::Value& v,
+              void* field) {
+    auto wrongType = [&] { return Fail("member '" + std::string(m.name) + "' has another type"); };
+    switch (m.kind) {
+      case Kind::Boolean:
+      case Kind::Int32:
+      case Kind::Int64:
+      case Kind::Single:
+        if (info.type != nrbf::BinaryType::Primitive || info.primitive != PrimitiveOf(m.kind) ||
+            v.kind != nrbf::Value::Kind::Primitive)
+          return wrongType();
+        if (m.kind == Kind::Boolean)
+          *static_cast<bool*>(field) = v.bits != 0;
+        else if (m.kind == Kind::Int32)
+          *static_cast<int32_t*>(field) = static_cast<int32_t>(v.bits);
+        else if (m.kind == Kind::Int64)
+          *static_cast<int64_t*>(field) = static_cast<int64_t>(v.bits);
+        else
+          *static_cast<float*>(field) = std::bit_cast<float>(static_cast<uint32_t>(v.bits));
+        return true;
+      case Kind::String: {
+        if (info.type != nrbf::BinaryType::String && info.type != nrbf::BinaryType::Object)
+          return wrongType();
+        auto& s = *static_cast<std::optional<std::string>*>(field);
+        if (v.kind == nrbf::Value::Kind::Null) {
+          s.reset();
+          return true;
+        }
+        const nrbf::Object* t = Target(v);
+        if (!t || t->kind != nrbf::Object::Kind::String) return wrongType();
+        s.emplace(t->text);
+        return true;
+      }
+      case Kind::Currency:
+      case Kind::Record: {
+        if (!((info.type == nrbf::BinaryType::Class && info.className == m.type->name) ||
+              info.type == nrbf::BinaryType::Object))
+          return wrongType();
+        if (v.kind == nrbf::Value::Kind::Null) return true;  // the record's default stays
+        const nrbf::Object* t = Target(v);
+        if (!t) return wrongType();
+        if (m.kind == Kind::Record) return Record(*t, *m.type, field);
+        int32_t value = static_cast<int32_t>(*static_cast<CurrencyType*>(field));
+        if (!Record(*t, *m.type, &value)) return false;
+        *static_cast<CurrencyType*>(field) = static_cast<CurrencyType>(value);
+        return true;
+      }
+    }
+    return true;
+  }
+
+ private:
+  const nrbf::Graph& g_;
+  std::string error_;
+};
+
+std::optional<GameData> Decode(std::span<const uint8_t> bytes, std::string& error) {
+  nrbf::Limits limits;
+  auto graph = nrbf::Read(bytes, save_schema::ClassNames(), limits, &error);
+  if (!graph) return std::nullopt;
+  const nrbf::Object& root = graph->objects[*graph->Find(graph->rootId)];
+  if (root.kind != nrbf::Object::Kind::Class || graph->ClassOf(root).name != "GameData") {
+    error = "the root is " +
+            (root.kind == nrbf::Object::Kind::String ? std::string("a string")
+                                                     : std::string(graph->ClassOf(root).name)) +
+            ", not GameData";
+    return std::nullopt;
+  }
+  if (!nrbf::IsAcyclic(*graph)) {
+    error = "the graph refers back to itself";
+    return std::nullopt;
+  }
+  GameData data;
+  Binder binder(*graph);
+  if (!binder.Record(root, save_schema::kGameData, &data)) {
+    error = binder.error();
+    return std::nullopt;
+  }
+  return data;
+}
+
+}  // namespace
+
+std::optional<GameData> DecodeGameData(std::span<const uint8_t> bytes, std::string* error) {
+  std::string why;
+  std::optional<GameData> data;
+  try {
+    data = Decode(bytes, why);
+  } catch (const std::exception& e) {
+    why = e.what();
+  }
+  if (data) return data;
+  engine::Log::Error("[SaveFile] rejected: " + why);
+  if (error) *error = why;
+  return std::nullopt;
+}
+
+std::vector<uint8_t> EncodeGameData(const GameData& data) {
+  nrbf::Graph g;
+  g.objects.reserve(24);
+  Encoder(g).Run(data);
+  return nrbf::Write(g);
+}
+
+// ---- Visiting -------------------------------------------------------------------------------
+
+namespace {
+
+void Visit(const ClassSchema& s, const void* record, SaveMemberVisitor& v) {
+  auto* r = const_cast<void*>(record);  // the accessors only locate fields; nothing is written
+  for (const MemberSchema& m : s.members) {
+    const void* f = m.at(r);
+    switch (m.kind) {
+      case Kind::Boolean:
+        v.Boolean(m.name, *static_cast<const bool*>(f));
+        break;
+      case Kind::Int32:
+        v.Int32(m.name, *static_cast<const int32_t*>(f));
+        break;
+      case Kind::Int64:
+        v.Int64(m.name, *static_cast<const int64_t*>(f));
+        break;
+      case Kind::Single:
+        v.Single(m.name, *static_cast<const float*>(f));
+        break;
+      case Kind::String:
+        v.String(m.name, *static_cast<const std::optional<std::string>*>(f));
+        break;
+      case Kind::Currency:
+        v.Enum(m.name, m.type->name, static_cast<int32_t>(*static_cast<const CurrencyType*>(f)));
+        break;
+      case Kind::Record:
+        v.BeginRecord(m.name, m.type->name);
+        Visit(*m.type, f, v);
+        v.EndRecord();
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void VisitGameData(const GameData& data, SaveMemberVisitor& visitor) {
+  Visit(save_schema::kGameData, &data, visitor);
+}
