@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
+#include "engine/input/pointer_system.h"
 
 namespace engine {
 namespace {
@@ -433,7 +434,7 @@ void Engine::Tick(float unscaledStep) {
   Time::Advance(unscaledStep, Clock::SteadySeconds());
   MainQueue::Drain();
   Input::BeginFrame();
-  if (hooks_.pointer) hooks_.pointer();
+  PointerSystem::Step();
   RunStarts();
   CallUpdate(false);
   for (auto& f : hooks_.afterUpdate) f();
