@@ -7,6 +7,7 @@
 #include "engine/core/main_queue.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
+#include "engine/core/tween.h"
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_system.h"
@@ -439,7 +440,7 @@ void Engine::Tick(float unscaledStep) {
   CallUpdate(false);
   for (auto& f : hooks_.afterUpdate) f();
   Routines::ResumeFrame();
-  if (hooks_.tweens) hooks_.tweens();
+  Tweens::Advance();
   RunInvokes();
   CallUpdate(true);
   RunDestroys();

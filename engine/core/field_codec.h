@@ -106,5 +106,10 @@ void LoadField(const nlohmann::json& j, vec3& out, LoadContext& ctx);
 void LoadField(const nlohmann::json& j, vec4& out, LoadContext& ctx);
 void LoadField(const nlohmann::json& j, Color& out, LoadContext& ctx);
 void LoadField(const nlohmann::json& j, Rect& out, LoadContext& ctx);
+// Curves as key lists and gradients as colour and alpha keys (engine/core/curve.cpp).
+class AnimationCurve;
+class Gradient;
+void LoadField(const nlohmann::json& j, AnimationCurve& out, LoadContext& ctx);
+void LoadField(const nlohmann::json& j, Gradient& out, LoadContext& ctx);
 
 }  // namespace engine
