@@ -1,0 +1,62 @@
+// Canvas: the root of a screen-space UI tree, drawn over the world (overlay), ordered among
+// canvases by sortingOrder. CanvasScaler: how big a canvas unit is on this screen.
+//
+// Canvas space is the root rectangle's own space: origin at its pivot (the screen's centre by
+// default), one unit = scaleFactor screen pixels.
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/enum_names.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+
+class Canvas : public Behaviour {
+ public:
+  int sortingOrder = 0;  // higher draws later, on top
+
+  ~Canvas() override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  RectTransform* rectTransform() const;
+  bool isRootCanvas() const;
+  Canvas* rootCanvas() const;  // itself for a root
+  float scaleFactor() const;   // from the enabled scaler on the object, else 1
+  float referencePixelsPerUnit() const;
+  vec2 ScreenToCanvas(vec2 screen) const;
+  vec2 CanvasToScreen(vec2 canvasPoint) const;
+
+  // Enabled graphics of this canvas's tree on active objects, first drawn first (hierarchy
+  // order: later siblings draw over earlier ones).
+  std::vector<Graphic*> GraphicsInDrawOrder() const;
+  // Enabled root canvases on active objects, first drawn first: by sortingOrder, then in
+  // hierarchy order.
+  static std::vector<Canvas*> RootCanvasesInDrawOrder();
+};
+
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+ENGINE_ENUM(CanvasScaleMode, ConstantPixelSize, ScaleWithScreenSize);
+
+class CanvasScaler : public Behaviour {
+ public:
+  CanvasScaleMode uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+  // ScaleWithScreenSize: the screen is compared with referenceResolution in log space, width
+  // (match 0) or height (match 1) or between.
+  vec2 referenceResolution{800, 600};
+  float matchWidthOrHeight = 0;
+  float scaleFactor = 1;  // ConstantPixelSize
+  float referencePixelsPerUnit = 100;
+
+  // The factor for a screen of that size in pixels; never 0, infinite or negative.
+  float ComputeScaleFactor(vec2 screen) const;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine
