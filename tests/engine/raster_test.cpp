@@ -225,6 +225,44 @@ TEST_F(RasterTest, AxisAndTurnedPathsAgree) {
   }
 }
 
+struct HostileCase {
+  const char* name;
+  Affine m;
+  bool fills;  // the picture covers the whole canvas
+};
+
+TEST_F(RasterTest, DegenerateMatricesNeitherCrashNorSmear) {
+  const float nan = std::nanf("");
+  const HostileCase cases[] = {
+      {"nan", {nan, 0, 0, 1, 0, 0}, false},
+      {"infinite", {1, 0, 0, 1, INFINITY, 0}, false},
+      {"zero size", Affine::Rect(2, 2, 0, 5), false},
+      {"far away", Affine::Rect(1e20f, -1e20f, 10, 10), false},
+      {"squashed", Affine::Place({5, 5}, {1e-6f, 4}, 0.3f), false},
+      {"huge", Affine::Rect(-1e8f, -1e8f, 2e8f, 2e8f), true},
+      {"huge turned", Affine::Place({5, 5}, {1e7f, 1e7f}, 0.5f), true},
+  };
+  Image solid(8, 8, kGreen);
+  for (const HostileCase& k : cases) {
+    Image im(10, 10);
+    Canvas c(im);
+    c.DrawImage(solid, k.m);
+    c.DrawShape({ShapeKind::RoundedRect, kGreen, kGreen, 2, 3}, k.m);
+    c.DrawSliced(solid, solid.Bounds(), {2, 2, 2, 2}, k.m);
+    c.DrawTiled(solid, solid.Bounds(), k.m, {1, 1});
+    if (k.fills) {
+      EXPECT_COLOR(im.ReadPixel(0, 0), kGreen, 0.01f) << k.name;
+      EXPECT_COLOR(im.ReadPixel(9, 9), kGreen, 0.01f) << k.name;
+    } else {
+      EXPECT_TRUE(im.OpaqueBounds().Empty()) << k.name;
+    }
+  }
+  // A one-pixel tile over a vast box finishes (the tiles grow rather than number billions).
+  Image im(10, 10);
+  Canvas(im).DrawTiled(solid, solid.Bounds(), Affine::Rect(0, 0, 1e6f, 1e6f), {1, 1});
+  EXPECT_COLOR(im.ReadPixel(5, 5), kGreen, 0.01f);
+}
+
 TEST_F(RasterTest, TintMultipliesEveryChannel) {
   Image white(4, 4, kWhite);
   Image im(4, 4, kBlue);

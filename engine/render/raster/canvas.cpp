@@ -18,7 +18,13 @@ bool NearlyZero(float v) { return std::fabs(v) < 1e-6f; }
 bool Near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 uint32_t Cover8(float c) { return uint32_t(c * 255 + 0.5f); }
-int32_t Fixed(float v) { return int32_t(std::floor(v + 0.5f)); }
+// Float to int with the range kept far from overflow (off-canvas values only need their sign).
+int ToInt(float v) { return int(std::clamp(v, -1e9f, 1e9f)); }
+int32_t Fixed(float v) { return int32_t(std::clamp(std::floor(v + 0.5f), -2.0e9f, 2.0e9f)); }
+bool Usable(const Affine& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty) && std::fabs(m.Det()) >= 1e-9f;
+}
 
 // Pixels [first, last) of row `py` whose centres map (through `inv`) into
 // [u0, u1] x [v0, v1], clipped to [x0, x1).
@@ -61,8 +67,8 @@ bool BorderClear(const Image& im, const IntRect& r) {
 bool RowRange(const Affine& m, const IntRect& clip, int& y0, int& y1) {
   float ys[4] = {m.ty, m.ty + m.b, m.ty + m.d, m.ty + m.b + m.d};
   float lo = *std::min_element(ys, ys + 4), hi = *std::max_element(ys, ys + 4);
-  y0 = std::max(clip.y, int(std::floor(lo)) - 1);
-  y1 = std::min(clip.Bottom(), int(std::ceil(hi)) + 1);
+  y0 = std::max(clip.y, ToInt(std::floor(lo)) - 1);
+  y1 = std::min(clip.Bottom(), ToInt(std::ceil(hi)) + 1);
   return y0 < y1;
 }
 
@@ -102,8 +108,8 @@ void Canvas::Clear(const Color& c) {
 // distance ramped over one pixel.
 void Canvas::DrawShape(const Shape& s, const Affine& m) {
   float w = m.ScaleX(), h = m.ScaleY();
+  if (clip_.Empty() || !Usable(m) || w <= 0 || h <= 0) return;
   float det = std::fabs(m.Det());
-  if (clip_.Empty() || w <= 0 || h <= 0 || det < 1e-9f) return;
   uint32_t fill = PackColor(s.fill);
   float ow = std::min(std::max(0.0f, s.outlineWidth), std::min(w, h) / 2);
   bool outlined = ow > 0 && s.outline.a > 0;
@@ -118,6 +124,7 @@ void Canvas::DrawShape(const Shape& s, const Affine& m) {
   float r = s.kind == ShapeKind::RoundedRect ? std::clamp(s.radius, 0.0f, std::min(hx, hy)) : 0;
   float bx = hx - r, by = hy - r;
   bool circle = Near(hx, hy);
+  const float thin = std::min(1.0f, std::min(w, h));
   float ax2 = hx * hx, ay2 = hy * hy;
 
   auto distance = [&](float qx, float qy) -> float {
@@ -148,7 +155,8 @@ void Canvas::DrawShape(const Shape& s, const Affine& m) {
     for (int x = first; x < last; ++x, qx += dqx, qy += dqy) {
       float d = distance(qx, qy);
       if (d >= 0.5f) continue;
-      float outer = Clamp01(0.5f - d);
+      // A shape thinner than a pixel covers no more than its thickness.
+      float outer = std::min(Clamp01(0.5f - d), thin);
       uint32_t p;
       if (outlined) {
         float inner = Clamp01(0.5f - (d + ow));
@@ -191,7 +199,7 @@ void Canvas::DrawSliced(const Image& src, IntRect sr, const Insets& border, cons
                         const Color& tint, float borderScale) {
   sr = sr.Intersect(src.Bounds());
   float w = m.ScaleX(), h = m.ScaleY();
-  if (sr.Empty() || w <= 0 || h <= 0) return;
+  if (sr.Empty() || !Usable(m) || w <= 0 || h <= 0) return;
   // Source cuts, borders kept inside the picture.
   int bl = std::clamp(border.left, 0, sr.width), br = std::clamp(border.right, 0, sr.width - bl);
   int bt = std::clamp(border.top, 0, sr.height), bb = std::clamp(border.bottom, 0, sr.height - bt);
@@ -228,10 +236,17 @@ void Canvas::DrawTiled(const Image& src, IntRect sr, const Affine& m, vec2 tile,
                        const Color& tint) {
   sr = sr.Intersect(src.Bounds());
   float w = m.ScaleX(), h = m.ScaleY();
-  if (sr.Empty() || w <= 0 || h <= 0) return;
+  if (sr.Empty() || !Usable(m) || w <= 0 || h <= 0) return;
   float tw = std::max(1.0f, tile.x > 0 ? tile.x : float(sr.width));
   float th = std::max(1.0f, tile.y > 0 ? tile.y : float(sr.height));
-  int nx = int(std::ceil(w / tw - 1e-4f)), ny = int(std::ceil(h / th - 1e-4f));
+  // Tiles beyond a sane count grow instead, so a tiny tile on a huge box cannot stall a frame.
+  constexpr float kMaxTiles = 1 << 16;
+  if ((w / tw) * (h / th) > kMaxTiles) {
+    float k = std::sqrt((w / tw) * (h / th) / kMaxTiles);
+    tw *= k;
+    th *= k;
+  }
+  int nx = ToInt(std::ceil(w / tw - 1e-4f)), ny = ToInt(std::ceil(h / th - 1e-4f));
   uint32_t t = PackColor(tint);
   for (int j = 0; j < ny; ++j) {
     float v0 = j * th / h, v1 = std::min(1.0f, (j + 1) * th / h);
@@ -248,7 +263,7 @@ void Canvas::DrawTiled(const Image& src, IntRect sr, const Affine& m, vec2 tile,
 }
 
 void Canvas::DrawQuad(const Quad& q) {
-  if (clip_.Empty() || !q.tint || std::fabs(q.m.Det()) < 1e-9f) return;
+  if (clip_.Empty() || !q.tint || !Usable(q.m)) return;
   if (NearlyZero(q.m.b) && NearlyZero(q.m.c))
     DrawQuadAxis(q);
   else
@@ -271,7 +286,7 @@ void AxisWalk(float e0, float k, float s0, float s1, bool aaLow, bool aaHigh, in
   float lo = std::min(e0, e0 + k), hi = std::max(e0, e0 + k);
   // The edge flags belong to t = 0 and t = 1; a flip swaps the sides they sit on.
   bool aaMin = k >= 0 ? aaLow : aaHigh, aaMax = k >= 0 ? aaHigh : aaLow;
-  int p0 = std::max(lim0, int(std::floor(lo))), p1 = std::min(lim1, int(std::ceil(hi)));
+  int p0 = std::max(lim0, ToInt(std::floor(lo))), p1 = std::min(lim1, ToInt(std::ceil(hi)));
   for (int p = p0; p < p1; ++p) {
     float left = aaMin ? Clamp01(p + 1 - lo) : (p + 0.5f >= lo ? 1.0f : 0.0f);
     float right = aaMax ? Clamp01(hi - p) : (p + 0.5f < hi ? 1.0f : 0.0f);
@@ -279,7 +294,7 @@ void AxisWalk(float e0, float k, float s0, float s1, bool aaLow, bool aaHigh, in
     if (!cov) continue;
     float f = s0 + (p + 0.5f - e0) / k * (s1 - s0) - 0.5f;
     float fl = std::floor(f);
-    tap(p, int(fl), std::min(255u, uint32_t((f - fl) * 256)), cov);
+    tap(p, ToInt(fl), std::min(255u, uint32_t((f - fl) * 256)), cov);
   }
 }
 
@@ -292,7 +307,6 @@ thread_local std::vector<Weights> t_colWeights;
 #endif
 thread_local std::vector<RowTap> t_rows;
 thread_local std::vector<uint32_t> t_rowBuf;
-thread_local std::vector<uint32_t> t_scratch;
 
 }  // namespace
 
@@ -310,7 +324,7 @@ void Canvas::DrawQuadAxis(const Quad& q) {
   if (whole && snap && Near(std::fabs(q.m.a), sw) && Near(std::fabs(q.m.d), sh)) {
     // Unscaled: whole pixels, texel for pixel (flips walk the source backward).
     const int w = int(sw), h = int(sh);
-    const int dx = int(std::lround(left)), dy = int(std::lround(top));
+    const int dx = ToInt(std::round(left)), dy = ToInt(std::round(top));
     const IntRect to = IntRect{dx, dy, w, h}.Intersect(clip_);
     if (to.Empty()) return;
     const bool flipX = q.m.a < 0, flipY = q.m.d < 0;
@@ -369,7 +383,6 @@ void Canvas::DrawQuadAxis(const Quad& q) {
   // Source columns minI .. maxI + 1; those outside c0 .. c1 repeat the edge texel.
   const int inner0 = std::max(minI, c0), inner1 = std::min(maxI + 1, c1);
   const int n = int(cols.size());
-  t_scratch.resize(size_t(n));
   for (size_t j = 0; j < rows.size(); ++j) {
     const RowTap& ry = rows[j];
     const uint32_t* a = src.Row(ry.i0);
@@ -389,8 +402,7 @@ void Canvas::DrawQuadAxis(const Quad& q) {
     }
     // A ragged row folds its coverage into the tint.
     const uint32_t t = ry.cov == 255 ? tint : px::Mul(tint, ry.cov);
-    span::BlendTaps(target_->Row(py0 + int(j)) + px0, row, cols.data(), weights, t_scratch.data(),
-                    n, t);
+    span::BlendTaps(target_->Row(py0 + int(j)) + px0, row, cols.data(), weights, n, t);
   }
 }
 
@@ -409,8 +421,9 @@ void Canvas::DrawQuadGeneral(const Quad& q) {
   const uint32_t* base = src.Row(0);
   const int stride = src.Width();
   // Texel coordinates (16.16 fixed point) step linearly along a row.
-  const int32_t dfx = int32_t(std::lround(inv.a * su * 65536));
-  const int32_t dfy = int32_t(std::lround(inv.b * sv * 65536));
+  // A pixel step of thousands of texels is a degenerate squash: nothing sensible to draw.
+  if (std::fabs(inv.a * su) > 4096 || std::fabs(inv.b * sv) > 4096) return;
+  const int32_t dfx = Fixed(inv.a * su * 65536), dfy = Fixed(inv.b * sv * 65536);
 
   // Which pixels are touched, and which of them are fully covered. A picture with a clear
   // border is drawn only where its sample lands between texel centres (everything else samples

@@ -107,7 +107,7 @@ Font::~Font() {
 }
 
 std::shared_ptr<Font> Font::Open(const std::string& path, int pixels) {
-  pixels = std::max(1, pixels);
+  pixels = std::clamp(pixels, 1, 1024);  // beyond that a glyph is no longer text
   TTF_Font* f = nullptr;
   std::string why;
   if (!detail::EnsureTtf()) {

@@ -177,35 +177,38 @@ inline void LerpRows(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int 
   for (; i < n; ++i) out[i] = px::Lerp(r0[i], r1[i], w);
 }
 
+#if TIDY_RASTER_SSE2
+// BlendTaps' inner columns [k, end) eight at a time where the machine has AVX2; advances k.
+void BlendTapsWide(uint32_t* d, const uint32_t* row, const ColTap* taps, const __m128i* weights,
+                   int& k, int end, uint32_t tint);
+#endif
+
 // Columns taps[0..n) of a scaled row read from the row buffer `row`; d is the first pixel.
-// `weights` (SSE2 only, may be null elsewhere) holds PairWeights(taps[k].w) for each tap;
-// `scratch` holds n pixels.
+// `weights` (SSE2 only, may be null elsewhere) holds PairWeights(taps[k].w) for each tap.
 inline void BlendTaps(uint32_t* d, const uint32_t* row, const ColTap* taps, const void* weights,
-                      uint32_t* scratch, int n, uint32_t tint) {
+                      int n, uint32_t tint) {
   int k = 0;
   auto one = [&](int j) {
     uint32_t p = px::Lerp(row[taps[j].i], row[taps[j].i + 1], taps[j].w);
     if (p) px::Blend(d[j], Shade(p, tint, taps[j].cov));
   };
 #if TIDY_RASTER_SSE2
-  // Whole-coverage columns are resampled four at a time into scratch and blended as a row;
-  // the ragged column at each end goes alone.
+  // Whole-coverage columns go in groups, resampled and blended in registers; the ragged column
+  // at each end goes alone.
   while (k < n && taps[k].cov < 255) one(k++);
   int end = n;
   while (end > k && taps[end - 1].cov < 255) --end;
   const __m128i* w = static_cast<const __m128i*>(weights);
-  int j = k;
-  for (; j + 4 <= end; j += 4) {
-    __m128i a = HLerp2(row + taps[j].i, row + taps[j + 1].i, w[j], w[j + 1]);
-    __m128i b = HLerp2(row + taps[j + 2].i, row + taps[j + 3].i, w[j + 2], w[j + 3]);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(scratch + j), _mm_packus_epi16(a, b));
+  BlendTapsWide(d, row, taps, w, k, end, tint);
+  __m128i t = Tint16(tint);
+  bool tinted = tint != kNoTint;
+  for (; k + 4 <= end; k += 4) {
+    __m128i a = HLerp2(row + taps[k].i, row + taps[k + 1].i, w[k], w[k + 1]);
+    __m128i b = HLerp2(row + taps[k + 2].i, row + taps[k + 3].i, w[k + 2], w[k + 3]);
+    Blend4(d + k, _mm_packus_epi16(a, b), t, tinted);
   }
-  for (; j < end; ++j) scratch[j] = px::Lerp(row[taps[j].i], row[taps[j].i + 1], taps[j].w);
-  BlendRow(d + k, scratch + k, end - k, tint);
-  k = end;
 #else
   (void)weights;
-  (void)scratch;
 #endif
   for (; k < n; ++k) one(k);
 }
