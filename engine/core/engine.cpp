@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/tween.h"
 #include "engine/core/type_registry.h"
@@ -427,7 +428,7 @@ void Engine::SendQuit() {
 //  7. tweens and tween delayed calls advance;
 //  8. delayed calls by name that are due run;
 //  9. LateUpdate;
-// 10. deferred destroys happen;
+// 10. deferred destroys happen, then the scene loads and unloads that are due;
 // 11. render (desktop only);
 // 12. routines waiting for the end of the frame resume.
 void Engine::Tick(float unscaledStep) {
@@ -444,6 +445,7 @@ void Engine::Tick(float unscaledStep) {
   RunInvokes();
   CallUpdate(true);
   RunDestroys();
+  SceneManager::Advance();
   if (hooks_.render) hooks_.render();
   Routines::ResumeEndOfFrame();
 }

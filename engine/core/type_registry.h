@@ -37,12 +37,21 @@ struct EventArg {
   Ref<Object> object;
 };
 
+// What a registered method takes, so a layout's event list is checked when it loads.
+struct MethodArg {
+  EventArg::Kind kind = EventArg::Kind::None;
+  bool (*accepts)(Object*) = nullptr;    // Object: whether a referenced object fits
+  const EnumNames* enumNames = nullptr;  // Int: the enum's names, when it has a table
+};
+
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
+  bool (*isInstance)(const Component*) = nullptr;  // this type or one derived from it
   std::vector<FieldInfo> fields;
   std::map<std::string, std::function<void(Component&, const EventArg&)>> methods;
+  std::map<std::string, MethodArg> methodArgs;
   const FieldInfo* FindField(const std::string& n) const;
 };
 
@@ -57,7 +66,9 @@ class TypeRegistry {
 template <class T>
 class TypeBuilder {
  public:
-  explicit TypeBuilder(ComponentType& t) : t_(t) {}
+  explicit TypeBuilder(ComponentType& t) : t_(t) {
+    t_.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+  }
   template <class M>
   TypeBuilder& Field(const char* name, M T::* member) {
     static std::vector<std::unique_ptr<M T::*>> keep;  // stable storage for the pointer
@@ -78,6 +89,7 @@ class TypeBuilder {
   }
   TypeBuilder& Method(const char* name, void (T::*fn)()) {
     t_.methods[name] = [fn](Component& c, const EventArg&) { (static_cast<T&>(c).*fn)(); };
+    t_.methodArgs[name] = MethodArg{};
     return *this;
   }
   template <class A>
@@ -91,6 +103,26 @@ class TypeBuilder {
       else if constexpr (std::is_same_v<D, std::string>) (static_cast<T&>(c).*fn)(a.s);
       else (static_cast<T&>(c).*fn)(dynamic_cast<std::remove_pointer_t<D>*>(a.object.get()));
     };
+    using D = std::decay_t<A>;
+    MethodArg arg;
+    if constexpr (std::is_same_v<D, bool>) {
+      arg.kind = EventArg::Kind::Bool;
+    } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
+      arg.kind = EventArg::Kind::Int;
+      if constexpr (NamedEnum<D>) arg.enumNames = &EnumTable<D>();
+    } else if constexpr (std::is_floating_point_v<D>) {
+      arg.kind = EventArg::Kind::Float;
+    } else if constexpr (std::is_same_v<D, std::string>) {
+      arg.kind = EventArg::Kind::String;
+    } else {
+      static_assert(std::is_pointer_v<D>,
+                    "event list methods take a number, bool, string or pointer");
+      arg.kind = EventArg::Kind::Object;
+      arg.accepts = [](Object* o) {
+        return dynamic_cast<std::remove_cv_t<std::remove_pointer_t<D>>*>(o) != nullptr;
+      };
+    }
+    t_.methodArgs[name] = arg;
     return *this;
   }
 

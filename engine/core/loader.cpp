@@ -1,0 +1,453 @@
+#include "engine/core/loader.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/json_reader.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/type_registry.h"
+#if __has_include("engine/ui/rect_transform.h")
+#include "engine/ui/rect_transform.h"
+#define TIDY_HAS_RECT_TRANSFORM 1
+#endif
+
+namespace engine {
+
+std::string TypeDisplayName(std::type_index t) {
+  if (const ComponentType* c = TypeRegistry::Find(t)) return c->name;
+  int status = 0;
+  char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
+  std::string s = status == 0 && d ? d : t.name();
+  std::free(d);
+  // Error messages name the type as the layout does: no namespaces.
+  if (s.find('<') == std::string::npos)
+    if (size_t p = s.rfind("::"); p != std::string::npos) s = s.substr(p + 2);
+  return s;
+}
+
+namespace {
+using json = nlohmann::json;
+
+struct Deferred {
+  json value;
+  const std::type_info* want;
+  bool (*accepts)(Object*);
+  std::function<void(Object*)> assign;
+  std::string objectPath, field;
+  GameObject* self;
+};
+
+// One file's build: the objects made so far (by path, for references) and the references
+// waiting for the whole tree.
+class Builder : public LoadContext {
+ public:
+  explicit Builder(const std::string& f) { file = f; }
+
+  std::vector<GameObject*> tops;
+  GameObject* self = nullptr;
+
+  void DeferReference(const json& value, const std::type_info& want, bool (*accepts)(Object*),
+                      std::function<void(Object*)> assign) override {
+    deferred_.push_back({value, &want, accepts, std::move(assign), objectPath, field, self});
+  }
+
+  GameObject* BuildObject(const json& o, Transform* parent, const std::string& parentPath,
+                          const std::string& slot, bool allowFormat);
+  void ResolveAll();
+
+  // Destroys whatever was made (nothing has woken yet, so no lifecycle call runs).
+  void Discard() {
+    for (GameObject* g : tops) Engine::Get().DestroyImmediate(g);
+    tops.clear();
+  }
+
+ private:
+  void ReadTransform(const json& t, GameObject* g);
+  void ReadRect(const json& r, GameObject* g);
+  void ReadComponent(const json& c, GameObject* g);
+  Object* Resolve(const Deferred& d);
+
+  std::vector<Deferred> deferred_;
+  std::unordered_map<std::string, std::pair<GameObject*, int>> byPath_;  // object, how many
+};
+
+GameObject* Builder::BuildObject(const json& o, Transform* parent, const std::string& parentPath,
+                                 const std::string& slot, bool allowFormat) {
+  using namespace std::string_view_literals;
+  objectPath.assign(parentPath);
+  if (!parentPath.empty()) objectPath += '/';
+  objectPath += slot;
+  field.clear();
+  if (!o.is_object()) Fail("expected an object {\"name\": ...}");
+  // One pass over the keys; they are used below in a fixed order.
+  const json *n = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
+             *transform = nullptr, *rect = nullptr, *components = nullptr, *children = nullptr;
+  const std::string* unknown = nullptr;  // named once the object's path is known
+  for (auto it = o.begin(); it != o.end(); ++it) {
+    std::string_view k = it.key();
+    const json* v = &it.value();
+    if (k == "name"sv)
+      n = v;
+    else if (k == "tag"sv)
+      tag = v;
+    else if (k == "layer"sv)
+      layer = v;
+    else if (k == "active"sv)
+      active = v;
+    else if (k == "transform"sv)
+      transform = v;
+    else if (k == "rect"sv)
+      rect = v;
+    else if (k == "components"sv)
+      components = v;
+    else if (k == "children"sv)
+      children = v;
+    else if (!(allowFormat && k == "format"sv) && !unknown)
+      unknown = &it.key();
+  }
+  field = "name";
+  if (!n || !n->is_string()) Fail("every object needs a \"name\" string");
+  const std::string& name = n->get_ref<const std::string&>();
+  if (name.empty()) Fail("the name is empty");
+  if (name.find_first_of("/#") != std::string::npos)
+    Fail("\"" + name + "\": names can't hold '/' or '#' (references use them)");
+  std::string path = parentPath;
+  if (!path.empty()) path += '/';
+  path += name;
+  objectPath = path;
+  if (unknown) {
+    field = *unknown;
+    Fail(
+        "unknown key (an object has name, tag, layer, active, transform, rect, components, "
+        "children)");
+  }
+  field.clear();
+
+  GameObject* g = GameObject::Create(name, parent);
+  if (parentPath.empty()) tops.push_back(g);
+  auto [at, fresh] = byPath_.try_emplace(path, g, 0);
+  ++at->second.second;  // more than one: a reference to that path is ambiguous
+  self = g;
+
+  if (tag) {
+    field = "tag";
+    LoadField(*tag, g->tag, *this);
+  }
+  if (layer) {
+    field = "layer";
+    LoadField(*layer, g->layer, *this);
+  }
+  if (active) {
+    field = "active";
+    bool on = true;
+    LoadField(*active, on, *this);
+    g->SetActive(on);  // only the flag: nothing wakes while the tree is built
+  }
+  if (rect) ReadRect(*rect, g);
+  if (transform) ReadTransform(*transform, g);
+  if (components) {
+    field = "components";
+    if (!components->is_array()) Fail("expected a list of components [{\"type\": ...}]");
+    for (size_t i = 0; i < components->size(); ++i) {
+      objectPath = path;
+      self = g;
+      field = "components[";
+      field += std::to_string(i);
+      field += ']';
+      ReadComponent((*components)[i], g);
+    }
+  }
+  if (children) {
+    objectPath = path;
+    field = "children";
+    if (!children->is_array()) Fail("expected a list of objects");
+    for (size_t i = 0; i < children->size(); ++i)
+      BuildObject((*children)[i], g->transform(), path, "children[" + std::to_string(i) + "]",
+                  false);
+  }
+  objectPath = path;
+  field.clear();
+  return g;
+}
+
+void Builder::ReadTransform(const json& t, GameObject* g) {
+  field = "transform";
+  if (!t.is_object()) Fail("expected {\"position\", \"rotation\", \"scale\"}");
+  for (auto it = t.begin(); it != t.end(); ++it) {
+    field.assign("transform.").append(it.key());
+    const json& v = it.value();
+    if (it.key() == "position") {
+      vec3 p{0};
+      LoadField(v, p, *this);
+      g->transform()->SetLocalPosition(p);
+    } else if (it.key() == "rotation") {  // Euler degrees
+      vec3 e{0};
+      LoadField(v, e, *this);
+      g->transform()->SetLocalEulerAngles(e);
+    } else if (it.key() == "scale") {
+      vec3 s{1};
+      if (v.is_number()) {
+        s = vec3(v.get<float>());
+      } else if (v.is_array() && v.size() == 2) {  // a flat object keeps z at 1
+        vec2 xy{1};
+        LoadField(v, xy, *this);
+        s = vec3(xy, 1);
+      } else {
+        LoadField(v, s, *this);
+      }
+      g->transform()->SetLocalScale(s);
+    } else {
+      Fail("unknown key (a transform has position, rotation, scale)");
+    }
+  }
+}
+
+void Builder::ReadRect(const json& r, GameObject* g) {
+  field = "rect";
+  if (!r.is_object()) Fail("expected an object of RectTransform fields");
+#ifdef TIDY_HAS_RECT_TRANSFORM
+  RectTransform* rt = g->UseTransform<RectTransform>();
+  const ComponentType* type = TypeRegistry::Find(typeid(RectTransform));
+  for (auto it = r.begin(); it != r.end(); ++it) {
+    field = "rect." + it.key();
+    const FieldInfo* f = type ? type->FindField(it.key()) : nullptr;
+    if (!f) Fail("RectTransform has no field \"" + it.key() + "\"");
+    f->load(f->member, *rt, it.value(), *this);
+  }
+#else
+  (void)g;
+  Fail("UI objects (\"rect\") are not part of this build");
+#endif
+}
+
+void Builder::ReadComponent(const json& c, GameObject* g) {
+  const std::string slot = field;
+  if (!c.is_object()) Fail("expected a component {\"type\": ...}");
+  auto t = c.find("type");
+  field = slot + ".type";
+  if (t == c.end() || !t->is_string()) Fail("a component needs a \"type\" string");
+  const std::string typeName = t->get<std::string>();
+  if (typeName == "Transform" || typeName == "RectTransform")
+    Fail(typeName + " is set with the object's \"transform\" and \"rect\" keys");
+  const ComponentType* type = TypeRegistry::Find(typeName);
+  if (!type) Fail("unknown component type \"" + typeName + "\"");
+  if (!type->create) Fail(typeName + " can't be created (it is abstract)");
+  Component* comp = g->AddComponentByType(typeName);
+  for (auto it = c.begin(); it != c.end(); ++it) {
+    if (it.key() == "type") continue;
+    field.assign(typeName).append(1, '.').append(it.key());  // reuses the buffer
+    if (it.key() == "enabled") {
+      if (auto* b = dynamic_cast<Behaviour*>(comp)) {
+        bool on = true;
+        LoadField(it.value(), on, *this);
+        b->SetEnabled(on);  // only the flag while the tree is built
+        continue;
+      }
+    }
+    const FieldInfo* f = type->FindField(it.key());
+    if (!f) Fail(typeName + " has no field \"" + it.key() + "\"");
+    f->load(f->member, *comp, it.value(), *this);
+  }
+}
+
+void Builder::ResolveAll() {
+  for (const Deferred& d : deferred_) {
+    objectPath = d.objectPath;
+    field = d.field;
+    self = d.self;
+    d.assign(Resolve(d));
+  }
+  deferred_.clear();
+}
+
+Object* Builder::Resolve(const Deferred& d) {
+  std::string path, typeName, tmpl;
+  bool hasPath = false;
+  const json& v = d.value;
+  if (v.is_string()) {
+    const std::string s = v.get<std::string>();
+    size_t h = s.rfind('#');
+    path = s.substr(0, h);
+    hasPath = true;
+    if (h != std::string::npos) {
+      typeName = s.substr(h + 1);
+      if (typeName.empty()) Fail("reference \"" + s + "\": a type after '#'");
+    }
+  } else if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (it.key() != "path" && it.key() != "type" && it.key() != "template")
+        Fail("unknown key \"" + it.key() + "\" in a reference (path, type, template)");
+      if (!it->is_string()) Fail("reference key \"" + it.key() + "\" must be a string");
+    }
+    hasPath = v.contains("path");
+    if (hasPath) path = v["path"].get<std::string>();
+    if (v.contains("template")) tmpl = v["template"].get<std::string>();
+    if (v.contains("type")) typeName = v["type"].get<std::string>();
+    if (hasPath == !tmpl.empty()) Fail("a reference has either a \"path\" or a \"template\"");
+  } else {
+    Fail("expected a reference: \"path/to/object\", \"path#Type\" or {\"path\", \"type\"}");
+  }
+
+  GameObject* g = nullptr;
+  std::string shown;
+  if (!tmpl.empty()) {
+    shown = "template " + tmpl;
+    g = Resources::LoadTemplate(tmpl);
+    if (!g) Fail("unresolved reference: no template \"" + tmpl + "\"");
+  } else if (path.empty() || path == ".") {
+    shown = path.empty() ? "." : path;
+    g = d.self;
+    if (!g) Fail("a reference to \".\" outside an object");
+  } else {
+    shown = path;
+    auto it = byPath_.find(path);
+    if (it == byPath_.end())
+      Fail("unresolved reference \"" + path + "\": no object at that path in this file");
+    if (it->second.second > 1)
+      Fail("ambiguous reference \"" + path + "\": " + std::to_string(it->second.second) +
+           " objects have that path");
+    g = it->second.first;
+  }
+  const std::string want = TypeDisplayName(*d.want);
+  if (!typeName.empty()) {
+    Object* found = nullptr;
+    if (typeName == "GameObject") {
+      found = g;
+    } else {
+      const ComponentType* type = TypeRegistry::Find(typeName);
+      if (!type) Fail("unknown component type \"" + typeName + "\" in reference \"" + shown + "\"");
+      for (auto& c : g->components())
+        if (type->isInstance && type->isInstance(c.get())) {
+          found = c.get();
+          break;
+        }
+      if (!found) Fail("unresolved reference \"" + shown + "#" + typeName + "\": no " + typeName);
+    }
+    if (!d.accepts(found)) Fail("reference \"" + shown + "#" + typeName + "\" is not a " + want);
+    return found;
+  }
+  if (d.accepts(g)) return g;
+  for (auto& c : g->components())
+    if (d.accepts(c.get())) return c.get();
+  Fail("unresolved reference \"" + shown + "\": that object has no " + want);
+}
+
+// Runs a build; on any failure destroys what was made and throws one LoadError.
+template <class F>
+void Guard(Builder& b, F&& build) {
+  Engine& e = Engine::Get();
+  e.BeginConstruction();
+  try {
+    build();
+  } catch (...) {
+    b.Discard();
+    e.EndConstruction(nullptr);
+    try {
+      throw;
+    } catch (const LoadError&) {
+      throw;
+    } catch (const std::exception& x) {
+      b.Fail(std::string("unexpected error: ") + x.what());
+    }
+  }
+  e.EndConstruction(nullptr);
+}
+
+std::string FormatKind(const std::string& format) {
+  if (format == kLayoutFormat) return "layout";
+  if (format == kSceneFormat) return "scene";
+  if (format == kAssetFormat) return "data asset";
+  if (format == "tidyhouse-sprite") return "sprite";
+  return format;
+}
+}  // namespace
+
+json Loader::ReadDocument(const std::string& file, const std::string& format) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LoadError(file + ": can't read the file");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ParseDocument(ss.str(), file, format);
+}
+
+json Loader::ParseDocument(const std::string& text, const std::string& file,
+                           const std::string& format) {
+  json doc;
+  try {
+    doc = JsonReader::Parse(text);
+  } catch (const JsonSyntaxError& e) {
+    throw LoadError(file + ": malformed JSON at " + e.what());
+  }
+  const std::string need = "(it needs \"format\": \"" + format + "\" at the top)";
+  if (!doc.is_object())
+    throw LoadError(file + ": not a Tidy House " + FormatKind(format) + " file " + need);
+  auto f = doc.find("format");
+  const std::string found = f != doc.end() && f->is_string() ? f->get<std::string>() : "";
+  if (found == format) return doc;
+  if (found == kLayoutFormat || found == kSceneFormat || found == kAssetFormat ||
+      found == "tidyhouse-sprite")
+    throw WrongAssetKind(file + ": a " + FormatKind(found) + " file, not a " + FormatKind(format) +
+                         " " + need);
+  throw LoadError(file + ": not a Tidy House " + FormatKind(format) + " file " + need);
+}
+
+GameObject* Loader::BuildLayout(const json& doc, const std::string& file, Transform* parent) {
+  Builder b(file);
+  Guard(b, [&] {
+    b.BuildObject(doc, parent, "", "<root>", true);
+    b.ResolveAll();
+  });
+  return b.tops.empty() ? nullptr : b.tops[0];
+}
+
+std::vector<GameObject*> Loader::BuildScene(const json& doc, const std::string& file) {
+  Builder b(file);
+  Guard(b, [&] {
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "format" && it.key() != "objects") {
+        b.field = it.key();
+        b.Fail("unknown key (a scene file has format, objects)");
+      }
+    auto objects = doc.find("objects");
+    b.field = "objects";
+    if (objects == doc.end() || !objects->is_array()) b.Fail("expected a list of root objects");
+    for (size_t i = 0; i < objects->size(); ++i)
+      b.BuildObject((*objects)[i], nullptr, "", "objects[" + std::to_string(i) + "]", false);
+    b.ResolveAll();
+  });
+  return b.tops;
+}
+
+void Loader::Activate(const std::vector<GameObject*>& roots) {
+  std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+  Engine& e = Engine::Get();
+  for (auto& r : refs) {
+    GameObject* g = r.get();
+    if (!g) continue;  // an earlier root's Awake destroyed it
+    e.BeginConstruction();
+    e.EndConstruction(g);
+  }
+}
+
+GameObject* Loader::LoadLayout(const std::string& file, Transform* parent) {
+  GameObject* g = nullptr;
+  try {
+    g = BuildLayout(ReadDocument(file, kLayoutFormat), file, parent);
+  } catch (const LoadError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+  Ref<GameObject> r(g);
+  Activate({g});
+  return r.get();
+}
+
+}  // namespace engine
