@@ -489,6 +489,12 @@ void Canvas::DrawQuadGeneral(const Quad& q) {
 #if TIDY_RASTER_SSE2
     // Four pixels a step: coordinates, bounds and weights in vectors, texel fetches scalar.
     // A group whose 2x2 blocks reach past the clamp rect goes through the scalar form.
+    if (clear && x + 8 <= full1) {
+      const int k = x - first;
+      int32_t fx = fx0 + dfx * k, fy = fy0 + dfy * k;
+      span::TurnedRunWide({row, full1, base, stride, dfx, dfy, cx0, cx1, cy0, cy1, tint}, x, fx,
+                          fy);
+    }
     if (x + 4 <= full1) {
       const int k = x - first;
       __m128i fxv = _mm_set_epi32(fx0 + dfx * (k + 3), fx0 + dfx * (k + 2), fx0 + dfx * (k + 1),

@@ -178,6 +178,20 @@ inline void LerpRows(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int 
 }
 
 #if TIDY_RASTER_SSE2
+// A run of a turned, clear-bordered picture: pixels [x, end) of `row`, the first at texel
+// coordinates fx, fy (16.16) stepping dfx, dfy; texels of the clamp rect cx0..cx1, cy0..cy1.
+struct TurnedRun {
+  uint32_t* row;
+  int end;
+  const uint32_t* base;
+  int stride;
+  int32_t dfx, dfy;
+  int cx0, cx1, cy0, cy1;
+  uint32_t tint;
+};
+// Eight pixels a step where the machine has AVX2; advances x, fx and fy past what it drew.
+void TurnedRunWide(const TurnedRun& r, int& x, int32_t& fx, int32_t& fy);
+
 // BlendTaps' inner columns [k, end) eight at a time where the machine has AVX2; advances k.
 void BlendTapsWide(uint32_t* d, const uint32_t* row, const ColTap* taps, const __m128i* weights,
                    int& k, int end, uint32_t tint);
