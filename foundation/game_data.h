@@ -8,6 +8,8 @@ struct GameData {
   UserData userData;
 
   GameData();  // a new record names its user "YOU"
+  // The records are held by value, so a copy is the clone.
+  GameData Clone() const { return *this; }
 
   friend bool operator==(const GameData&, const GameData&) = default;
 };

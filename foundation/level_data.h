@@ -10,5 +10,15 @@ struct LevelData {
   int32_t processStep = 0;
   float processScale = 1;
 
+  float process() const { return _process; }
+  void SetProcess(float v) { _process = v; }
+  int32_t level() const { return _level < levelMax ? _level : levelMax; }
+  void SetLevel(int32_t v) { _level = v; }
+  float processComplete() const;
+  float currentProcessPercent() const { return _process / processComplete(); }
+  bool isLevelUp() const { return _process / processComplete() >= 1; }
+  bool isLevelMax() const { return false; }
+  void LevelUp();  // carries the surplus into the next level
+
   friend bool operator==(const LevelData&, const LevelData&) = default;
 };

@@ -1,0 +1,90 @@
+#include "foundation/file_data.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/time.h"
+#include "foundation/save/save_codec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string LocalDateTime() {
+  std::tm tm = engine::Clock::LocalTm();
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%m/%d/%Y %H:%M:%S", &tm);
+  return buf;
+}
+}  // namespace
+
+std::string FileData::PathOf(const std::string& fileName) {
+  return engine::Application::persistentDataPath() + "/" + fileName + ".gd";
+}
+
+void FileData::Save(const std::string& fileName, const GameData& data, const ErrorCallback& onError,
+                    bool debugLog) {
+  const std::string path = PathOf(fileName);
+  try {
+    std::error_code ec;
+    const bool existed = fs::exists(path, ec);
+    std::vector<uint8_t> bytes = EncodeGameData(data);
+    // Never in place: a crash halfway through would leave neither the old save nor the new.
+    if (!engine::WriteFileAtomic(path, std::string(bytes.begin(), bytes.end())))
+      throw std::runtime_error("can't write " + path);
+    if (debugLog) {
+      engine::Log::Info("[FileData] Save Done: " + fileName +
+                        (existed ? " " + LocalDateTime() : std::string()) + "\n" + path);
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Exception(std::string("[FileData] Save ") + fileName + ": " + e.what());
+    if (onError) onError(e);
+  }
+}
+
+std::optional<GameData> FileData::Load(const std::string& fileName, bool debugLog) {
+  const std::string path = PathOf(fileName);
+  try {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+      if (debugLog) engine::Log::Warning("[LoadData] Error " + fileName + " NOT found");
+      return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("can't open " + path);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("can't read " + path);
+    in.close();
+    std::optional<GameData> data = DecodeGameData(bytes);  // logs its own rejection
+    if (!data) {
+      // Kept so the player's progress can still be recovered; the next save starts afresh.
+      if (engine::KeepAside(path))
+        engine::Log::Warning("[LoadData] " + fileName + " is damaged; kept aside as " + path +
+                             ".bad");
+      return std::nullopt;
+    }
+    if (debugLog) engine::Log::Info("[LoadData] Done: " + fileName);
+    return data;
+  } catch (const std::exception& e) {
+    engine::Log::Exception(std::string("[LoadData] ") + fileName + ": " + e.what());
+    return std::nullopt;
+  }
+}
+
+void FileData::Delete(const std::string& fileName) {
+  try {
+    std::error_code ec;
+    const std::string path = PathOf(fileName);
+    if (fs::exists(path, ec) && !fs::remove(path, ec) && ec)
+      throw fs::filesystem_error("delete", path, ec);
+  } catch (const std::exception& e) {
+    engine::Log::Exception(std::string("[FileData] Delete ") + fileName + ": " + e.what());
+  }
+}
