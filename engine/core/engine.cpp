@@ -12,6 +12,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer_system.h"
+#include "engine/sdk/sdk_threads.h"
 
 namespace engine {
 namespace {
@@ -434,6 +435,7 @@ void Engine::SendQuit() {
 void Engine::Tick(float unscaledStep) {
   ENGINE_ASSERT_MAIN_THREAD();
   Time::Advance(unscaledStep, Clock::SteadySeconds());
+  sdk::SdkThreads::Settle();  // SDK worker jobs of the last frame have run
   MainQueue::Drain();
   Input::BeginFrame();
   PointerSystem::Step();
