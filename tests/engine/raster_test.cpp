@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 
@@ -80,6 +81,14 @@ TEST_F(RasterTest, FilledRectLandsOnItsPixelsWithPartialEdges) {
   EXPECT_NEAR(half.ReadPixel(4, 1).a, 1.0f, 0.0f);
   EXPECT_NEAR(half.ReadPixel(5, 1).a, 0.5f, 0.02f);
   EXPECT_EQ(half.ReadPixel(6, 1).a, 0.0f);
+  // A sliver inside one pixel covers its share, turned or not.
+  Image thin(8, 8);
+  Canvas(thin).FillRect({3.25f, 0, 0.25f, 8}, kRed);
+  EXPECT_NEAR(thin.ReadPixel(3, 4).a, 0.25f, 0.02f);
+  EXPECT_EQ(thin.ReadPixel(4, 4).a, 0.0f);
+  Image turned(8, 8);
+  Canvas(turned).DrawShape({ShapeKind::Rect, kRed}, Affine::Place({4, 4}, {0.25f, 8}, 1e-4f));
+  EXPECT_NEAR(turned.ReadPixel(3, 4).a + turned.ReadPixel(4, 4).a, 0.25f, 0.05f);
 }
 
 TEST_F(RasterTest, ClipRectLimitsEveryDraw) {
@@ -141,6 +150,27 @@ TEST_F(RasterTest, RotatedRoundedRectKeepsItsShape) {
   Canvas(d).DrawShape(s, Affine::Place({32, 32}, {40, 20}, kPi / 4));
   EXPECT_COLOR(d.ReadPixel(32 + 12, 32 + 12), kBlue, 0.0f);
   EXPECT_EQ(d.ReadPixel(32 + 12, 32 - 12).a, 0.0f);
+}
+
+TEST_F(RasterTest, AxisAlignedShapesMatchTheirTurnedSelves) {
+  // Axis-aligned shapes fill their insides in runs; a hair's turn judges every pixel. Both must
+  // agree, flipped or not, or panels would shimmer as they start to turn.
+  const Shape shapes[] = {{ShapeKind::RoundedRect, Color(0.9f, 0.5f, 0.3f, 0.9f), kBlue, 0, 12},
+                          {ShapeKind::RoundedRect, Color(0.9f, 0.5f, 0.3f, 0.9f), kBlue, 3, 30},
+                          {ShapeKind::Ellipse, Color(0.2f, 0.8f, 0.5f, 1), kRed, 0, 0},
+                          {ShapeKind::Ellipse, Color(0.2f, 0.8f, 0.5f, 1), kRed, 4, 0},
+                          {ShapeKind::Rect, kGreen, kRed, 2, 0}};
+  for (const Shape& s : shapes)
+    for (float flip : {1.0f, -1.0f}) {
+      Image a(120, 90), b(120, 90);
+      Canvas(a).DrawShape(s, Affine::Place({60.3f, 45.7f}, {flip * 97.4f, 61.2f}, 0));
+      Canvas(b).DrawShape(s, Affine::Place({60.3f, 45.7f}, {flip * 97.4f, 61.2f}, 1e-6f));
+      float worst = 0;
+      for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x) worst = std::max(worst, ByteDiff(a.At(x, y), b.At(x, y)));
+      EXPECT_LE(worst, 2 / 255.0f)
+          << "kind " << int(s.kind) << " outline " << s.outlineWidth << " flip " << flip;
+    }
 }
 
 TEST_F(RasterTest, OutlineSitsInsideTheEdgeOverTheFill) {
@@ -378,6 +408,31 @@ TEST_F(RasterTest, PngRoundTrip) {
     for (int x = 0; x < 5; ++x) EXPECT_COLOR(back->ReadPixel(x, y), im.ReadPixel(x, y), 0.02f);
   EXPECT_EQ(back->At(0, 0), im.At(0, 0));
   EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+}
+
+TEST_F(RasterTest, BadFilesFailWithOneErrorEach) {
+  auto dir = std::filesystem::temp_directory_path();
+  std::string text = (dir / "tidy_raster_not_a.png").string();
+  {
+    std::FILE* f = std::fopen(text.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs("not a picture", f);
+    std::fclose(f);
+  }
+  EXPECT_FALSE(LoadPng(text).has_value());
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+  EXPECT_TRUE(Log::Contains(text));
+  std::filesystem::remove(text);
+
+  Log::ClearCaptured();
+  std::string nowhere = "/nonexistent/tidy/shot.png";
+  EXPECT_FALSE(SavePng(Image(2, 2, kRed), nowhere));
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+  EXPECT_TRUE(Log::Contains(nowhere));
+
+  Log::ClearCaptured();
+  EXPECT_FALSE(SavePng(Image(), (dir / "tidy_raster_empty.png").string()));
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1);
 }
 
 TEST_F(RasterTest, MissingPictureIsAPlaceholderAndOneError) {

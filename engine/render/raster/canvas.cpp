@@ -115,6 +115,11 @@ void Canvas::DrawShape(const Shape& s, const Affine& m) {
   bool outlined = ow > 0 && s.outline.a > 0;
   uint32_t line = outlined ? PackColor(s.outline) : 0;
   if (!fill && !line) return;
+  if (!outlined && NearlyZero(m.b) && NearlyZero(m.c) &&
+      (s.kind == ShapeKind::Rect || (s.kind == ShapeKind::RoundedRect && s.radius <= 0))) {
+    FillAxisRect(m.tx, m.ty, m.tx + m.a, m.ty + m.d, fill);
+    return;
+  }
 
   Affine inv = m.Inverse();
   float spanU = det / h, spanV = det / w;  // pixel distance between opposite edges
@@ -143,6 +148,34 @@ void Canvas::DrawShape(const Shape& s, const Affine& m) {
     return std::sqrt(ox * ox + oy * oy) + inside - r;
   };
 
+  // Axis-aligned shapes (UI panels, most sprites before baking) fill the run of each row that
+  // lies at least `margin` inside every edge in one go. The run is taken inside a copy of the
+  // shape shrunk toward its centre, which for a convex shape keeps that margin from the edge.
+  const bool axis = NearlyZero(m.b) && NearlyZero(m.c);
+  const float margin = 0.5f + (outlined ? ow : 0) + 0.05f;
+  auto InteriorRun = [&](float qy, int, float originX, int lo, int hi, int& a, int& b) {
+    // originX: pixel x (continuous) where the local frame's qx is 0; qx grows with |m.a|.
+    float dy = std::fabs(qy - hy), ex = -1;
+    if (s.kind == ShapeKind::Ellipse) {
+      float k = 1 - margin / std::min(hx, hy);
+      float ay = hy * k;
+      if (k > 0 && dy < ay) ex = hx * k * std::sqrt(1 - (dy / ay) * (dy / ay));
+    } else {
+      float straight = std::max(r, margin);
+      if (dy <= hy - straight)
+        ex = hx - margin;
+      else if (dy <= hy - margin)
+        ex = hx - straight;
+    }
+    if (ex <= 0) return;
+    float sign = m.a < 0 ? -1.0f : 1.0f;
+    float p0 = originX + sign * (hx - ex), p1 = originX + sign * (hx + ex);
+    if (p0 > p1) std::swap(p0, p1);
+    int f = std::max(lo, ToInt(std::ceil(p0 - 0.5f))),
+        l = std::min(hi, ToInt(std::floor(p1 - 0.5f)) + 1);
+    if (f < l) a = f, b = l;
+  };
+
   for (int y = y0; y < y1; ++y) {
     float py = y + 0.5f;
     int first, last;
@@ -152,7 +185,17 @@ void Canvas::DrawShape(const Shape& s, const Affine& m) {
     float qx = (inv.a * cx + inv.c * py + inv.tx) * w, qy = (inv.b * cx + inv.d * py + inv.ty) * h;
     float dqx = inv.a * w, dqy = inv.b * h;
     uint32_t* row = target_->Row(y);
+    int solid0 = last, solid1 = last;
+    if (axis) InteriorRun(qy, first, first + 0.5f - qx / dqx, first, last, solid0, solid1);
     for (int x = first; x < last; ++x, qx += dqx, qy += dqy) {
+      if (x == solid0) {
+        // Deep inside: the fill colour, no distance needed.
+        span::BlendSolid(row + x, solid1 - x, fill);
+        qx += dqx * (solid1 - 1 - x);
+        qy += dqy * (solid1 - 1 - x);
+        x = solid1 - 1;
+        continue;
+      }
       float d = distance(qx, qy);
       if (d >= 0.5f) continue;
       // A shape thinner than a pixel covers no more than its thickness.
@@ -168,6 +211,31 @@ void Canvas::DrawShape(const Shape& s, const Affine& m) {
       }
       px::Blend(row[x], p);
     }
+  }
+}
+
+// Overlays, backgrounds and bars: exact area coverage at the edges, solid runs inside.
+void Canvas::FillAxisRect(float x0, float y0, float x1, float y1, uint32_t colour) {
+  if (x1 < x0) std::swap(x0, x1);
+  if (y1 < y0) std::swap(y0, y1);
+  const int c0 = std::max(clip_.x, ToInt(std::floor(x0)));
+  const int c1 = std::min(clip_.Right(), ToInt(std::ceil(x1)));
+  const int r0 = std::max(clip_.y, ToInt(std::floor(y0)));
+  const int r1 = std::min(clip_.Bottom(), ToInt(std::ceil(y1)));
+  if (c0 >= c1 || r0 >= r1) return;
+  auto cover = [](int p, float lo, float hi) {
+    return Clamp01(std::min(p + 1.0f, hi) - std::max(float(p), lo));
+  };
+  const uint32_t left = Cover8(cover(c0, x0, x1)), right = Cover8(cover(c1 - 1, x0, x1));
+  for (int y = r0; y < r1; ++y) {
+    const uint32_t cy = Cover8(cover(y, y0, y1));
+    if (!cy) continue;
+    const uint32_t p = cy == 255 ? colour : px::Mul(colour, cy);
+    uint32_t* row = target_->Row(y);
+    int a = c0, b = c1;
+    if (left < 255) px::Blend(row[a++], px::Mul(p, left));
+    if (b > a && right < 255) px::Blend(row[--b], px::Mul(p, right));
+    span::BlendSolid(row + a, b - a, p);
   }
 }
 

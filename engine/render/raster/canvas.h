@@ -17,7 +17,10 @@
 //
 // Unscaled axis-aligned pictures land on whole pixels (crisp and the fastest path); scaled
 // axis-aligned ones get per-column tables; anything turned or sheared takes the general path.
-// Bilinear shrinking past 2x aliases: make pictures near the size they are shown at.
+// Bilinear shrinking past 2x aliases: make pictures near the size they are shown at. Shapes
+// are judged per pixel near their edges; axis-aligned ones fill their insides in runs, turned
+// ones judge every pixel (bake big turned shapes with RenderShape).
+// A picture must not be drawn into itself.
 #pragma once
 #include "engine/render/raster/affine.h"
 #include "engine/render/raster/image.h"
@@ -63,6 +66,7 @@ class Canvas {
   void DrawQuad(const Quad& q);
   void DrawQuadAxis(const Quad& q);
   void DrawQuadGeneral(const Quad& q);
+  void FillAxisRect(float x0, float y0, float x1, float y1, uint32_t colour);
 
   Image* target_;
   IntRect clip_;

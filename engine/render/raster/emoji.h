@@ -5,6 +5,7 @@
 //   SplitEmojiRuns(utf8)          text cut into text runs and single-emoji runs, in order
 //   IsEmojiStart(cp)              a code point that begins an emoji (alone, without FE0F)
 //   RenderEmoji(utf8)             the glyph as a native-size square picture, cached by string
+//                                 (the reference lives until ClearEmojiCache)
 //   RenderEmoji(utf8, pixels)     the glyph scaled to a pixels x pixels square (not cached)
 //   EmojiBaseline()               baseline height in the square, as a fraction from its top
 //   ClearEmojiCache()             drops cached glyphs and the font (the next call reopens it)

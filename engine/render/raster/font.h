@@ -3,7 +3,7 @@
 // error naming the file and draws magenta placeholder boxes of a plausible size.
 //
 //   Font::Open(path, pixels)       open a face (never null; check Valid())
-//   Font::Default(pixels)          DejaVu Sans
+//   Font::Default(pixels)          DejaVu Sans (each call opens the face: keep the pointer)
 //   FindFont(pattern)              a font file for "DejaVu Sans", "Noto Color Emoji"... ("" if
 //   none) Valid() / Path() / PixelSize() LineHeight() / Ascent()        line advance and baseline
 //   from the line top, pixels Measure(utf8)                  width of the widest line x height of

@@ -1,6 +1,7 @@
 // Row kernels for drawing pictures (internal). SSE2 (every x86-64) does four pixels a step;
 // other machines and the ragged ends take the scalar forms, which round the same way.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/render/raster/pixel_ops.h"
@@ -155,6 +156,24 @@ inline void BlendRow(uint32_t* d, const uint32_t* s, int n, uint32_t tint) {
 #endif
   for (; i < n; ++i)
     if (s[i]) px::Blend(d[i], Shade(s[i], tint, 255));
+}
+
+// d[i] = p over d[i] for one premultiplied colour.
+inline void BlendSolid(uint32_t* d, int n, uint32_t p) {
+  if (n <= 0 || !p) return;
+  if ((p >> 24) == 255) {
+    std::fill_n(d, n, p);
+    return;
+  }
+  int i = 0;
+#if TIDY_RASTER_SSE2
+  const __m128i s = _mm_set1_epi32(int(p));
+  for (; i + 4 <= n; i += 4) {
+    __m128i* q = reinterpret_cast<__m128i*>(d + i);
+    _mm_storeu_si128(q, Over4(s, _mm_loadu_si128(q)));
+  }
+#endif
+  for (; i < n; ++i) d[i] = px::Over(p, d[i]);
 }
 
 // out[i] = r0[i] + (r1[i] - r0[i]) * w / 256.
