@@ -179,7 +179,6 @@ TEST(FirebaseManager, RemoteDefaultsFailureIsLoggedWithItsCode) {
 TEST(FirebaseManager, EventNamesAndParametersAreNormalised) {
   engine::testing::World w;
   ReadyFirebase(w);
-  enum class Room { Kitchen, NhaKinh };
   FirebaseManager::LogEvent("Level Complete-Bonus");
   EXPECT_EQ(OnlyEvent().name, "level_complete_bonus");
   EXPECT_TRUE(OnlyEvent().parameters.empty());
