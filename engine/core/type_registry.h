@@ -69,8 +69,10 @@ class TypeBuilder {
   explicit TypeBuilder(ComponentType& t) : t_(t) {
     t_.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
   }
-  template <class M>
-  TypeBuilder& Field(const char* name, M T::* member) {
+  // Base fields come in as members of the base; they are used as members of T.
+  template <class M, class C, class = std::enable_if_t<std::is_base_of_v<C, T>>>
+  TypeBuilder& Field(const char* name, M C::* baseMember) {
+    M T::* member = baseMember;
     static std::vector<std::unique_ptr<M T::*>> keep;  // stable storage for the pointer
     keep.push_back(std::make_unique<M T::*>(member));
     FieldInfo f;
