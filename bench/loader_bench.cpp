@@ -62,8 +62,11 @@ std::string Layout(int n) {
   return s + "]}";
 }
 
+// Median of reps timed calls of make, after a few untimed ones (the first call pays for cold
+// caches); undo runs untimed after each.
 template <class Make, class Undo>
 double MedianMs(int reps, Make&& make, Undo&& undo) {
+  for (int i = 0; i < 3; ++i) undo(make());
   std::vector<double> t;
   for (int i = 0; i < reps; ++i) {
     auto a = std::chrono::steady_clock::now();
@@ -83,7 +86,7 @@ BENCH_FIGURE(layout_load_500) {
   std::string file = w.dataDir() + "/level500.json";
   std::ofstream(file) << Layout(500);
   double ms = MedianMs(
-      30, [&] { return Loader::LoadLayout(file); }, [](GameObject* g) { DestroyImmediate(g); });
+      50, [&] { return Loader::LoadLayout(file); }, [](GameObject* g) { DestroyImmediate(g); });
   bench::Print("layout_load_500", ms, "ms");
 }
 

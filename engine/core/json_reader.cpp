@@ -1,28 +1,59 @@
 #include "engine/core/json_reader.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <deque>
+#include <unordered_set>
+#include <vector>
 
 namespace engine {
-namespace {
-using json = nlohmann::json;
+static_assert(sizeof(JsonNode) == 32);
 
+namespace {
 // Deep enough for any layout; a hostile file can't exhaust the stack.
 constexpr int kMaxDepth = 256;
 
+// Blocks only ever appended: arrays and objects take contiguous runs.
+template <class T>
+struct Blocks {
+  std::vector<std::unique_ptr<T[]>> blocks;
+  T* next = nullptr;
+  size_t left = 0;
+  T* Take(size_t n) {
+    if (n > left) {
+      size_t size = std::max<size_t>(n, 1024);
+      blocks.push_back(std::make_unique<T[]>(size));
+      next = blocks.back().get();
+      left = size;
+    }
+    T* out = next;
+    next += n;
+    left -= n;
+    return out;
+  }
+};
+}  // namespace
+
+struct JsonDoc::Data {
+  std::string text;
+  Blocks<JsonNode> nodes;
+  Blocks<std::string_view> keys;
+  std::deque<std::string> decoded;  // strings with escapes (a deque never moves them)
+  JsonNode root;
+};
+
+namespace {
 class Reader {
  public:
-  explicit Reader(std::string_view text)
-      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+  explicit Reader(JsonDoc::Data& d)
+      : d_(d), begin_(d.text.data()), p_(d.text.data()), end_(d.text.data() + d.text.size()) {}
 
-  json Document() {
-    json v = Value();
+  void Document() {
+    Value(d_.root);
     SkipSpace();
     if (p_ != end_) Fail("unexpected text after the end of the document");
-    return v;
   }
 
  private:
@@ -60,28 +91,6 @@ class Reader {
     }
   }
 
-  json Value() {
-    SkipSpace();
-    if (p_ == end_) Fail("unexpected end of the document");
-    switch (*p_) {
-      case '{':
-        return Object();
-      case '[':
-        return Array();
-      case '"':
-        return json(String());
-      case 't':
-        return Literal("true", json(true));
-      case 'f':
-        return Literal("false", json(false));
-      case 'n':
-        return Literal("null", json(nullptr));
-      default:
-        if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return Number();
-        Fail("unexpected character" + Shown(*p_));
-    }
-  }
-
   static std::string Shown(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u >= 0x20 && u < 0x7F) return std::string(" '") + c + "'";
@@ -90,84 +99,152 @@ class Reader {
     return buf;
   }
 
-  json Literal(const char* word, json v) {
+  void Literal(const char* word) {
     size_t n = std::strlen(word);
     if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, word, n) != 0)
       Fail("unexpected character" + Shown(*p_));
     p_ += n;
-    return v;
+  }
+
+  void Value(JsonNode& out) {
+    SkipSpace();
+    if (p_ == end_) Fail("unexpected end of the document");
+    switch (*p_) {
+      case '{':
+        return Object(out);
+      case '[':
+        return Array(out);
+      case '"': {
+        std::string_view t = String();
+        if (t.size() > UINT32_MAX) Fail("a string longer than 4 GB");
+        out.kind = JsonNode::Kind::String;
+        out.chars = t.data();
+        out.count = static_cast<uint32_t>(t.size());
+        return;
+      }
+      case 't':
+        Literal("true");
+        out.kind = JsonNode::Kind::Bool;
+        out.boolean = true;
+        return;
+      case 'f':
+        Literal("false");
+        out.kind = JsonNode::Kind::Bool;
+        return;
+      case 'n':
+        Literal("null");
+        return;
+      default:
+        if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return Number(out);
+        Fail("unexpected character" + Shown(*p_));
+    }
   }
 
   void Enter() {
     if (++depth_ > kMaxDepth) Fail("the document nests too deep");
   }
 
-  json Object() {
+  // Members wait on shared stacks (nested values use the part above and give it back), then
+  // move to the arena in one contiguous run.
+  void Object(JsonNode& out) {
     Enter();
     ++p_;
-    json o = json::object();
-    auto& m = o.get_ref<json::object_t&>();
+    out.kind = JsonNode::Kind::Object;
+    const size_t base = keyStack_.size();
+    std::unordered_set<std::string_view> seen;  // only for big objects: stays linear
     SkipSpace();
     if (p_ < end_ && *p_ == '}') {
       ++p_;
-      --depth_;
-      return o;
-    }
-    for (;;) {
-      SkipSpace();
-      if (p_ == end_ || *p_ != '"')
-        Fail(p_ == end_ ? "unexpected end of the document" : "expected a key in double quotes");
-      const char* keyAt = p_;
-      std::string key = String();
-      SkipSpace();
-      if (p_ == end_ || *p_ != ':') Fail("expected ':' after the key");
-      ++p_;
-      json v = Value();
-      auto placed = m.try_emplace(std::move(key), std::move(v));  // key kept when it is there
-      if (!placed.second) Fail("the key \"" + key + "\" appears twice in one object", keyAt);
-      SkipSpace();
-      if (p_ == end_) Fail("unexpected end of the document");
-      if (*p_ == ',') {
+    } else {
+      for (;;) {
+        SkipSpace();
+        if (p_ == end_) Fail("unexpected end of the document");
+        if (*p_ != '"') Fail("expected a key in double quotes");
+        const char* keyAt = p_;
+        std::string_view key = String();
+        size_t n = keyStack_.size() - base;
+        bool repeated = false;
+        if (n < 16) {
+          for (size_t i = base; i < keyStack_.size() && !repeated; ++i)
+            repeated = keyStack_[i] == key;
+        } else {
+          if (seen.empty()) seen.insert(keyStack_.begin() + base, keyStack_.end());
+          repeated = seen.count(key) > 0;
+          seen.insert(key);
+        }
+        if (repeated)
+          Fail("the key \"" + std::string(key) + "\" appears twice in one object", keyAt);
+        SkipSpace();
+        if (p_ == end_ || *p_ != ':') Fail("expected ':' after the key");
         ++p_;
-        continue;
+        JsonNode v;
+        Value(v);
+        keyStack_.push_back(key);
+        nodeStack_.push_back(v);
+        SkipSpace();
+        if (p_ == end_) Fail("unexpected end of the document");
+        if (*p_ == ',') {
+          ++p_;
+          continue;
+        }
+        if (*p_ == '}') {
+          ++p_;
+          break;
+        }
+        Fail("expected ',' or '}'");
       }
-      if (*p_ == '}') {
-        ++p_;
-        break;
-      }
-      Fail("expected ',' or '}'");
     }
+    const size_t n = keyStack_.size() - base;
+    const size_t nodeBase = nodeStack_.size() - n;
+    out.count = static_cast<uint32_t>(n);
+    if (n) {
+      JsonNode* items = d_.nodes.Take(n);
+      std::string_view* keys = d_.keys.Take(n);
+      std::copy(nodeStack_.begin() + nodeBase, nodeStack_.end(), items);
+      std::copy(keyStack_.begin() + base, keyStack_.end(), keys);
+      out.items = items;
+      out.keys = keys;
+    }
+    nodeStack_.resize(nodeBase);
+    keyStack_.resize(base);
     --depth_;
-    return o;
   }
 
-  json Array() {
+  void Array(JsonNode& out) {
     Enter();
     ++p_;
-    json a = json::array();
-    auto& v = a.get_ref<json::array_t&>();
+    out.kind = JsonNode::Kind::Array;
+    const size_t base = nodeStack_.size();
     SkipSpace();
     if (p_ < end_ && *p_ == ']') {
       ++p_;
-      --depth_;
-      return a;
-    }
-    for (;;) {
-      v.push_back(Value());
-      SkipSpace();
-      if (p_ == end_) Fail("unexpected end of the document");
-      if (*p_ == ',') {
-        ++p_;
-        continue;
+    } else {
+      for (;;) {
+        JsonNode v;
+        Value(v);
+        nodeStack_.push_back(v);
+        SkipSpace();
+        if (p_ == end_) Fail("unexpected end of the document");
+        if (*p_ == ',') {
+          ++p_;
+          continue;
+        }
+        if (*p_ == ']') {
+          ++p_;
+          break;
+        }
+        Fail("expected ',' or ']'");
       }
-      if (*p_ == ']') {
-        ++p_;
-        break;
-      }
-      Fail("expected ',' or ']'");
     }
+    const size_t n = nodeStack_.size() - base;
+    out.count = static_cast<uint32_t>(n);
+    if (n) {
+      JsonNode* items = d_.nodes.Take(n);
+      std::copy(nodeStack_.begin() + base, nodeStack_.end(), items);
+      out.items = items;
+    }
+    nodeStack_.resize(base);
     --depth_;
-    return a;
   }
 
   static int Hex(char c) {
@@ -212,11 +289,11 @@ class Reader {
     auto at = [&](size_t i) -> unsigned {
       return p + i < end_ ? static_cast<unsigned char>(p[i]) : 0u;
     };
-    unsigned c = at(0);
     auto cont = [&](size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
       unsigned b = at(i);
       return b >= lo && b <= hi;
     };
+    unsigned c = at(0);
     if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
     if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
     if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
@@ -227,59 +304,62 @@ class Reader {
     return 0;
   }
 
-  std::string String() {
+  // A string without escapes stays in the text; one with escapes is decoded into the document.
+  std::string_view String() {
     const char* start = p_;
     ++p_;  // the opening quote
-    std::string s;
+    const char* plain = p_;
+    std::string* s = nullptr;
     for (;;) {
       const char* run = p_;
       while (p_ < end_) {
         unsigned char c = static_cast<unsigned char>(*p_);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++p_;
+        if (c == '"' || c == '\\' || c < 0x20) break;
+        if (c >= 0x80) {
+          size_t n = Utf8Length(p_);
+          if (!n) Fail("a string that is not valid UTF-8");
+          p_ += n;
+        } else {
+          ++p_;
+        }
       }
-      s.append(run, p_ - run);
+      if (s) s->append(run, p_ - run);
       if (p_ == end_) Fail("unterminated string", start);
       unsigned char c = static_cast<unsigned char>(*p_);
       if (c == '"') {
         ++p_;
-        return s;
+        if (!s) return std::string_view(plain, p_ - 1 - plain);
+        return *s;
       }
       if (c < 0x20) Fail("a control character inside a string (write it as an escape)");
-      if (c >= 0x80) {
-        size_t n = Utf8Length(p_);
-        if (!n) Fail("a string that is not valid UTF-8");
-        s.append(p_, n);
-        p_ += n;
-        continue;
-      }
+      if (!s) s = &d_.decoded.emplace_back(plain, p_ - plain);
       ++p_;  // the backslash
       if (p_ == end_) Fail("unterminated string", start);
       char e = *p_++;
       switch (e) {
         case '"':
-          s += '"';
+          *s += '"';
           break;
         case '\\':
-          s += '\\';
+          *s += '\\';
           break;
         case '/':
-          s += '/';
+          *s += '/';
           break;
         case 'b':
-          s += '\b';
+          *s += '\b';
           break;
         case 'f':
-          s += '\f';
+          *s += '\f';
           break;
         case 'n':
-          s += '\n';
+          *s += '\n';
           break;
         case 'r':
-          s += '\r';
+          *s += '\r';
           break;
         case 't':
-          s += '\t';
+          *s += '\t';
           break;
         case 'u': {
           unsigned cp = Hex4();
@@ -292,7 +372,7 @@ class Reader {
             if (lo < 0xDC00 || lo > 0xDFFF) Fail("a high surrogate without its low half");
             cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
           }
-          AppendUtf8(s, cp);
+          AppendUtf8(*s, cp);
           break;
         }
         default:
@@ -303,7 +383,7 @@ class Reader {
 
   bool Digit() const { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; }
 
-  json Number() {
+  void Number(JsonNode& out) {
     const char* start = p_;
     bool negative = *p_ == '-';
     if (negative) ++p_;
@@ -329,31 +409,91 @@ class Reader {
       while (Digit()) ++p_;
     }
     if (integer) {
-      // Like the general parser: non-negative integers are unsigned, negative ones signed;
+      // As the general parser: non-negative integers are unsigned, negative ones signed;
       // integers too big for 64 bits become floating point.
       if (negative) {
-        int64_t v = 0;
-        auto r = std::from_chars(start, p_, v);
-        if (r.ec == std::errc() && r.ptr == p_) return json(v);
+        auto r = std::from_chars(start, p_, out.integer);
+        if (r.ec == std::errc() && r.ptr == p_) {
+          out.kind = JsonNode::Kind::Integer;
+          return;
+        }
       } else {
-        uint64_t v = 0;
-        auto r = std::from_chars(start, p_, v);
-        if (r.ec == std::errc() && r.ptr == p_) return json(v);
+        auto r = std::from_chars(start, p_, out.unsignedInteger);
+        if (r.ec == std::errc() && r.ptr == p_) {
+          out.kind = JsonNode::Kind::Unsigned;
+          return;
+        }
       }
     }
-    double d = 0;
-    auto r = std::from_chars(start, p_, d);
+    auto r = std::from_chars(start, p_, out.number);
     if (r.ec != std::errc() || r.ptr != p_) Fail("the number is out of range", start);
-    return json(d);
+    out.kind = JsonNode::Kind::Float;
   }
 
+  JsonDoc::Data& d_;
   const char* begin_;
   const char* p_;
   const char* end_;
   int depth_ = 0;
+  std::vector<JsonNode> nodeStack_;
+  std::vector<std::string_view> keyStack_;
 };
 }  // namespace
 
-nlohmann::json JsonReader::Parse(std::string_view text) { return Reader(text).Document(); }
+const JsonNode* JsonNode::Find(std::string_view key) const {
+  if (kind != Kind::Object) return nullptr;
+  for (uint32_t i = 0; i < count; ++i)
+    if (keys[i] == key) return &items[i];
+  return nullptr;
+}
+
+nlohmann::json JsonNode::ToJson() const {
+  switch (kind) {
+    case Kind::Null:
+      return nullptr;
+    case Kind::Bool:
+      return boolean;
+    case Kind::Integer:
+      return integer;
+    case Kind::Unsigned:
+      return unsignedInteger;
+    case Kind::Float:
+      return number;
+    case Kind::String:
+      return std::string(text());
+    case Kind::Array: {
+      nlohmann::json a = nlohmann::json::array();
+      auto& v = a.get_ref<nlohmann::json::array_t&>();
+      v.reserve(count);
+      for (uint32_t i = 0; i < count; ++i) v.push_back(items[i].ToJson());
+      return a;
+    }
+    case Kind::Object: {
+      nlohmann::json o = nlohmann::json::object();
+      auto& m = o.get_ref<nlohmann::json::object_t&>();
+      for (uint32_t i = 0; i < count; ++i) m.emplace(std::string(keys[i]), items[i].ToJson());
+      return o;
+    }
+  }
+  return nullptr;
+}
+
+JsonDoc JsonDoc::Parse(std::string text) {
+  auto d = std::make_shared<Data>();
+  d->text = std::move(text);
+  Reader(*d).Document();
+  JsonDoc doc;
+  doc.d_ = std::move(d);
+  return doc;
+}
+
+const JsonNode& JsonDoc::root() const {
+  static const JsonNode empty;
+  return d_ ? d_->root : empty;
+}
+
+nlohmann::json JsonReader::Parse(std::string_view text) {
+  return JsonDoc::Parse(std::string(text)).root().ToJson();
+}
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
@@ -59,7 +59,7 @@ class Builder : public LoadContext {
     deferred_.push_back({value, &want, accepts, std::move(assign), objectPath, field, self});
   }
 
-  GameObject* BuildObject(const json& o, Transform* parent, const std::string& parentPath,
+  GameObject* BuildObject(const JsonNode& o, Transform* parent, const std::string& parentPath,
                           const std::string& slot, bool allowFormat);
   void ResolveAll();
 
@@ -70,30 +70,31 @@ class Builder : public LoadContext {
   }
 
  private:
-  void ReadTransform(const json& t, GameObject* g);
-  void ReadRect(const json& r, GameObject* g);
-  void ReadComponent(const json& c, GameObject* g);
+  void ReadTransform(const JsonNode& t, GameObject* g);
+  void ReadRect(const JsonNode& r, GameObject* g);
+  void ReadComponent(const JsonNode& c, GameObject* g);
   Object* Resolve(const Deferred& d);
 
   std::vector<Deferred> deferred_;
   std::unordered_map<std::string, std::pair<GameObject*, int>> byPath_;  // object, how many
 };
 
-GameObject* Builder::BuildObject(const json& o, Transform* parent, const std::string& parentPath,
-                                 const std::string& slot, bool allowFormat) {
+GameObject* Builder::BuildObject(const JsonNode& o, Transform* parent,
+                                 const std::string& parentPath, const std::string& slot,
+                                 bool allowFormat) {
   using namespace std::string_view_literals;
   objectPath.assign(parentPath);
   if (!parentPath.empty()) objectPath += '/';
   objectPath += slot;
   field.clear();
-  if (!o.is_object()) Fail("expected an object {\"name\": ...}");
+  if (!o.IsObject()) Fail("expected an object {\"name\": ...}");
   // One pass over the keys; they are used below in a fixed order.
-  const json *n = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
-             *transform = nullptr, *rect = nullptr, *components = nullptr, *children = nullptr;
-  const std::string* unknown = nullptr;  // named once the object's path is known
-  for (auto it = o.begin(); it != o.end(); ++it) {
-    std::string_view k = it.key();
-    const json* v = &it.value();
+  const JsonNode *n = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
+                 *transform = nullptr, *rect = nullptr, *components = nullptr, *children = nullptr;
+  const std::string_view* unknown = nullptr;  // named once the object's path is known
+  for (uint32_t i = 0; i < o.count; ++i) {
+    std::string_view k = o.keys[i];
+    const JsonNode* v = &o.items[i];
     if (k == "name"sv)
       n = v;
     else if (k == "tag"sv)
@@ -111,11 +112,11 @@ GameObject* Builder::BuildObject(const json& o, Transform* parent, const std::st
     else if (k == "children"sv)
       children = v;
     else if (!(allowFormat && k == "format"sv) && !unknown)
-      unknown = &it.key();
+      unknown = &o.keys[i];
   }
   field = "name";
-  if (!n || !n->is_string()) Fail("every object needs a \"name\" string");
-  const std::string& name = n->get_ref<const std::string&>();
+  if (!n || !n->IsString()) Fail("every object needs a \"name\" string");
+  const std::string name(n->text());
   if (name.empty()) Fail("the name is empty");
   if (name.find_first_of("/#") != std::string::npos)
     Fail("\"" + name + "\": names can't hold '/' or '#' (references use them)");
@@ -139,38 +140,38 @@ GameObject* Builder::BuildObject(const json& o, Transform* parent, const std::st
 
   if (tag) {
     field = "tag";
-    LoadField(*tag, g->tag, *this);
+    LoadField(tag->ToJson(), g->tag, *this);
   }
   if (layer) {
     field = "layer";
-    LoadField(*layer, g->layer, *this);
+    LoadField(layer->ToJson(), g->layer, *this);
   }
   if (active) {
     field = "active";
     bool on = true;
-    LoadField(*active, on, *this);
+    LoadField(active->ToJson(), on, *this);
     g->SetActive(on);  // only the flag: nothing wakes while the tree is built
   }
   if (rect) ReadRect(*rect, g);
   if (transform) ReadTransform(*transform, g);
   if (components) {
     field = "components";
-    if (!components->is_array()) Fail("expected a list of components [{\"type\": ...}]");
-    for (size_t i = 0; i < components->size(); ++i) {
+    if (!components->IsArray()) Fail("expected a list of components [{\"type\": ...}]");
+    for (uint32_t i = 0; i < components->count; ++i) {
       objectPath = path;
       self = g;
       field = "components[";
       field += std::to_string(i);
       field += ']';
-      ReadComponent((*components)[i], g);
+      ReadComponent(components->items[i], g);
     }
   }
   if (children) {
     objectPath = path;
     field = "children";
-    if (!children->is_array()) Fail("expected a list of objects");
-    for (size_t i = 0; i < children->size(); ++i)
-      BuildObject((*children)[i], g->transform(), path, "children[" + std::to_string(i) + "]",
+    if (!children->IsArray()) Fail("expected a list of objects");
+    for (uint32_t i = 0; i < children->count; ++i)
+      BuildObject(children->items[i], g->transform(), path, "children[" + std::to_string(i) + "]",
                   false);
   }
   objectPath = path;
@@ -178,21 +179,23 @@ GameObject* Builder::BuildObject(const json& o, Transform* parent, const std::st
   return g;
 }
 
-void Builder::ReadTransform(const json& t, GameObject* g) {
+void Builder::ReadTransform(const JsonNode& t, GameObject* g) {
+  using namespace std::string_view_literals;
   field = "transform";
-  if (!t.is_object()) Fail("expected {\"position\", \"rotation\", \"scale\"}");
-  for (auto it = t.begin(); it != t.end(); ++it) {
-    field.assign("transform.").append(it.key());
-    const json& v = it.value();
-    if (it.key() == "position") {
+  if (!t.IsObject()) Fail("expected {\"position\", \"rotation\", \"scale\"}");
+  for (uint32_t i = 0; i < t.count; ++i) {
+    std::string_view k = t.keys[i];
+    field.assign("transform.").append(k);
+    const json v = t.items[i].ToJson();
+    if (k == "position"sv) {
       vec3 p{0};
       LoadField(v, p, *this);
       g->transform()->SetLocalPosition(p);
-    } else if (it.key() == "rotation") {  // Euler degrees
+    } else if (k == "rotation"sv) {  // Euler degrees
       vec3 e{0};
       LoadField(v, e, *this);
       g->transform()->SetLocalEulerAngles(e);
-    } else if (it.key() == "scale") {
+    } else if (k == "scale"sv) {
       vec3 s{1};
       if (v.is_number()) {
         s = vec3(v.get<float>());
@@ -210,17 +213,18 @@ void Builder::ReadTransform(const json& t, GameObject* g) {
   }
 }
 
-void Builder::ReadRect(const json& r, GameObject* g) {
+void Builder::ReadRect(const JsonNode& r, GameObject* g) {
   field = "rect";
-  if (!r.is_object()) Fail("expected an object of RectTransform fields");
+  if (!r.IsObject()) Fail("expected an object of RectTransform fields");
 #ifdef TIDY_HAS_RECT_TRANSFORM
   RectTransform* rt = g->UseTransform<RectTransform>();
   const ComponentType* type = TypeRegistry::Find(typeid(RectTransform));
-  for (auto it = r.begin(); it != r.end(); ++it) {
-    field = "rect." + it.key();
-    const FieldInfo* f = type ? type->FindField(it.key()) : nullptr;
-    if (!f) Fail("RectTransform has no field \"" + it.key() + "\"");
-    f->load(f->member, *rt, it.value(), *this);
+  for (uint32_t i = 0; i < r.count; ++i) {
+    const std::string key(r.keys[i]);
+    field = "rect." + key;
+    const FieldInfo* f = type ? type->FindField(key) : nullptr;
+    if (!f) Fail("RectTransform has no field \"" + key + "\"");
+    f->load(f->member, *rt, r.items[i].ToJson(), *this);
   }
 #else
   (void)g;
@@ -228,33 +232,35 @@ void Builder::ReadRect(const json& r, GameObject* g) {
 #endif
 }
 
-void Builder::ReadComponent(const json& c, GameObject* g) {
+void Builder::ReadComponent(const JsonNode& c, GameObject* g) {
   const std::string slot = field;
-  if (!c.is_object()) Fail("expected a component {\"type\": ...}");
-  auto t = c.find("type");
+  if (!c.IsObject()) Fail("expected a component {\"type\": ...}");
+  const JsonNode* t = c.Find("type");
   field = slot + ".type";
-  if (t == c.end() || !t->is_string()) Fail("a component needs a \"type\" string");
-  const std::string typeName = t->get<std::string>();
+  if (!t || !t->IsString()) Fail("a component needs a \"type\" string");
+  const std::string typeName(t->text());
   if (typeName == "Transform" || typeName == "RectTransform")
     Fail(typeName + " is set with the object's \"transform\" and \"rect\" keys");
   const ComponentType* type = TypeRegistry::Find(typeName);
   if (!type) Fail("unknown component type \"" + typeName + "\"");
   if (!type->create) Fail(typeName + " can't be created (it is abstract)");
   Component* comp = g->AddComponentByType(typeName);
-  for (auto it = c.begin(); it != c.end(); ++it) {
-    if (it.key() == "type") continue;
-    field.assign(typeName).append(1, '.').append(it.key());  // reuses the buffer
-    if (it.key() == "enabled") {
+  std::string key;
+  for (uint32_t i = 0; i < c.count; ++i) {
+    if (c.keys[i] == "type") continue;
+    key.assign(c.keys[i]);
+    field.assign(typeName).append(1, '.').append(key);  // reuses the buffer
+    if (key == "enabled") {
       if (auto* b = dynamic_cast<Behaviour*>(comp)) {
         bool on = true;
-        LoadField(it.value(), on, *this);
+        LoadField(c.items[i].ToJson(), on, *this);
         b->SetEnabled(on);  // only the flag while the tree is built
         continue;
       }
     }
-    const FieldInfo* f = type->FindField(it.key());
-    if (!f) Fail(typeName + " has no field \"" + it.key() + "\"");
-    f->load(f->member, *comp, it.value(), *this);
+    const FieldInfo* f = type->FindField(key);
+    if (!f) Fail(typeName + " has no field \"" + key + "\"");
+    f->load(f->member, *comp, c.items[i].ToJson(), *this);
   }
 }
 
@@ -316,7 +322,7 @@ Object* Builder::Resolve(const Deferred& d) {
            " objects have that path");
     g = it->second.first;
   }
-  const std::string want = TypeDisplayName(*d.want);
+  auto want = [&] { return TypeDisplayName(*d.want); };  // only for the error: demangling costs
   if (!typeName.empty()) {
     Object* found = nullptr;
     if (typeName == "GameObject") {
@@ -331,13 +337,13 @@ Object* Builder::Resolve(const Deferred& d) {
         }
       if (!found) Fail("unresolved reference \"" + shown + "#" + typeName + "\": no " + typeName);
     }
-    if (!d.accepts(found)) Fail("reference \"" + shown + "#" + typeName + "\" is not a " + want);
+    if (!d.accepts(found)) Fail("reference \"" + shown + "#" + typeName + "\" is not a " + want());
     return found;
   }
   if (d.accepts(g)) return g;
   for (auto& c : g->components())
     if (d.accepts(c.get())) return c.get();
-  Fail("unresolved reference \"" + shown + "\": that object has no " + want);
+  Fail("unresolved reference \"" + shown + "\": that object has no " + want());
 }
 
 // Runs a build; on any failure destroys what was made and throws one LoadError.
@@ -370,57 +376,60 @@ std::string FormatKind(const std::string& format) {
 }
 }  // namespace
 
-json Loader::ReadDocument(const std::string& file, const std::string& format) {
-  std::ifstream in(file, std::ios::binary);
+JsonDoc Loader::ReadDocument(const std::string& file, const std::string& format) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) throw LoadError(file + ": can't read the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseDocument(ss.str(), file, format);
+  std::string text(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size())))
+    throw LoadError(file + ": can't read the file");
+  return ParseDocument(std::move(text), file, format);
 }
 
-json Loader::ParseDocument(const std::string& text, const std::string& file,
-                           const std::string& format) {
-  json doc;
+JsonDoc Loader::ParseDocument(std::string text, const std::string& file,
+                              const std::string& format) {
+  JsonDoc doc;
   try {
-    doc = JsonReader::Parse(text);
+    doc = JsonDoc::Parse(std::move(text));
   } catch (const JsonSyntaxError& e) {
     throw LoadError(file + ": malformed JSON at " + e.what());
   }
   const std::string need = "(it needs \"format\": \"" + format + "\" at the top)";
-  if (!doc.is_object())
-    throw LoadError(file + ": not a Tidy House " + FormatKind(format) + " file " + need);
-  auto f = doc.find("format");
-  const std::string found = f != doc.end() && f->is_string() ? f->get<std::string>() : "";
+  const JsonNode* f = doc.root().Find("format");
+  const std::string found = f && f->IsString() ? std::string(f->text()) : "";
   if (found == format) return doc;
-  if (found == kLayoutFormat || found == kSceneFormat || found == kAssetFormat ||
-      found == "tidyhouse-sprite")
+  if (found == kLayoutFormat || found == kSceneFormat || found == kAssetFormat)
     throw WrongAssetKind(file + ": a " + FormatKind(found) + " file, not a " + FormatKind(format) +
                          " " + need);
   throw LoadError(file + ": not a Tidy House " + FormatKind(format) + " file " + need);
 }
 
-GameObject* Loader::BuildLayout(const json& doc, const std::string& file, Transform* parent) {
+GameObject* Loader::BuildLayout(const JsonDoc& doc, const std::string& file, Transform* parent) {
   Builder b(file);
   Guard(b, [&] {
-    b.BuildObject(doc, parent, "", "<root>", true);
+    b.BuildObject(doc.root(), parent, "", "<root>", true);
     b.ResolveAll();
   });
   return b.tops.empty() ? nullptr : b.tops[0];
 }
 
-std::vector<GameObject*> Loader::BuildScene(const json& doc, const std::string& file) {
+std::vector<GameObject*> Loader::BuildScene(const JsonDoc& doc, const std::string& file) {
   Builder b(file);
+  const JsonNode& root = doc.root();
   Guard(b, [&] {
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "format" && it.key() != "objects") {
-        b.field = it.key();
+    const JsonNode* objects = nullptr;
+    for (uint32_t i = 0; i < root.count; ++i) {
+      if (root.keys[i] == "objects") {
+        objects = &root.items[i];
+      } else if (root.keys[i] != "format") {
+        b.field = root.keys[i];
         b.Fail("unknown key (a scene file has format, objects)");
       }
-    auto objects = doc.find("objects");
+    }
     b.field = "objects";
-    if (objects == doc.end() || !objects->is_array()) b.Fail("expected a list of root objects");
-    for (size_t i = 0; i < objects->size(); ++i)
-      b.BuildObject((*objects)[i], nullptr, "", "objects[" + std::to_string(i) + "]", false);
+    if (!objects || !objects->IsArray()) b.Fail("expected a list of root objects");
+    for (uint32_t i = 0; i < objects->count; ++i)
+      b.BuildObject(objects->items[i], nullptr, "", "objects[" + std::to_string(i) + "]", false);
     b.ResolveAll();
   });
   return b.tops;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/json_reader.h"
 
 namespace engine {
 
@@ -31,17 +32,16 @@ class WrongAssetKind : public LoadError {
 class Loader {
  public:
   // Parses a file and checks its "format" marker; throws LoadError naming the file.
-  static nlohmann::json ReadDocument(const std::string& file, const std::string& format);
-  static nlohmann::json ParseDocument(const std::string& text, const std::string& file,
-                                      const std::string& format);
+  static JsonDoc ReadDocument(const std::string& file, const std::string& format);
+  static JsonDoc ParseDocument(std::string text, const std::string& file,
+                               const std::string& format);
 
   // A layout document: one root object (with the "format" key) under parent, or a root of the
   // active scene.
-  static GameObject* BuildLayout(const nlohmann::json& doc, const std::string& file,
-                                 Transform* parent);
+  static GameObject* BuildLayout(const JsonDoc& doc, const std::string& file, Transform* parent);
   // A scene document: {"format": "tidyhouse-scene", "objects": [roots...]}, into the active
   // scene.
-  static std::vector<GameObject*> BuildScene(const nlohmann::json& doc, const std::string& file);
+  static std::vector<GameObject*> BuildScene(const JsonDoc& doc, const std::string& file);
   // Awake and OnEnable of built roots, root after root in file order.
   static void Activate(const std::vector<GameObject*>& roots);
 

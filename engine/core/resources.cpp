@@ -261,7 +261,7 @@ bool Resources::IsTemplate(const GameObject* g) {
 void Resources::ReadDataAsset(
     const std::string& file, const std::string& typeName,
     const std::function<void(const nlohmann::json&, LoadContext&)>& read) {
-  nlohmann::json doc = Loader::ReadDocument(file, kAssetFormat);
+  nlohmann::json doc = Loader::ReadDocument(file, kAssetFormat).root().ToJson();
   auto t = doc.find("type");
   if (t == doc.end() || !t->is_string())
     throw LoadError(file + ": a data asset needs a \"type\" string (\"" + typeName + "\")");

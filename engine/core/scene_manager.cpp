@@ -21,7 +21,7 @@ struct Op {
   LoadSceneMode mode = LoadSceneMode::Single;
   bool async = false;
   bool prepared = false;  // the file is read (async loads: the first of their two frames)
-  nlohmann::json doc;
+  JsonDoc doc;
   int sceneHandle = 0;  // unloads
   std::shared_ptr<AsyncOperationState> state;
 };
@@ -147,7 +147,7 @@ void ExecuteLoad(Op& op) {
       ok = false;
     }
   }
-  op.doc = nullptr;
+  op.doc = JsonDoc();
   en.SetActiveScene(before);
   if (!ok) {
     en.DestroyScene(s);
