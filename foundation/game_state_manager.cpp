@@ -11,8 +11,6 @@
 engine::Ref<GameStateManager> GameStateManager::instance;
 
 namespace {
-std::map<int, GameStateManager::StateDelegate> g_subscribers;
-int g_nextToken = 1;
 const char* kMissing =
     "GameStateManager could not find the GameStateManager object. Please ensure you have added "
     "the Base/GameStateManager Prefab to your scene.";
@@ -29,7 +27,7 @@ void Enter(GameState s, std::any data) {
 
 ENGINE_STATIC_RESET(GameStateManager, {
   GameStateManager::instance.Reset();
-  g_subscribers.clear();
+  GameStateManager::OnGameStateChanged.Clear();
 });
 
 std::string ToString(GameState s) {
@@ -56,12 +54,7 @@ std::string ToString(GameState s) {
   return std::to_string(static_cast<int>(s));
 }
 
-int GameStateManager::Subscribe(StateDelegate fn) {
-  int t = g_nextToken++;
-  g_subscribers[t] = std::move(fn);
-  return t;
-}
-void GameStateManager::Unsubscribe(int token) { g_subscribers.erase(token); }
+engine::SceneEvent<GameState, GameState, const std::any&> GameStateManager::OnGameStateChanged;
 
 GameState GameStateManager::CurrentState() {
   return instance ? instance->current : GameState::None;
@@ -74,9 +67,7 @@ void GameStateManager::SetCurrentState(GameState s) {
   m->last = m->current;
   m->current = s;
   engine::Log::Info("StateChanged: " + ToString(m->last) + " --> " + ToString(m->current));
-  auto subs = g_subscribers;  // a subscriber may come or go while the event runs
-  for (auto& [token, fn] : subs)
-    if (g_subscribers.count(token)) fn(m->current, m->last, m->data);
+  OnGameStateChanged.Raise(m->current, m->last, m->data);
 }
 
 void GameStateManager::Main(bool force, std::any d) {
@@ -120,14 +111,14 @@ void GameStateManager::OnDestroy() {
 
 void GameStateListener::Awake() {
   engine::Ref<GameStateListener> self = this;
-  token_ = GameStateManager::Subscribe([self](GameState current, GameState, const std::any&) {
+  token_ = GameStateManager::OnGameStateChanged.Add([self](GameState current, GameState, const std::any&) {
     GameStateListener* l = self.get();
     if (!l || current != l->state) return;
     if (l->isActive || l->listeningOnDisable) l->onStateChanged.Invoke();
   });
 }
 
-void GameStateListener::OnDestroy() { GameStateManager::Unsubscribe(token_); }
+void GameStateListener::OnDestroy() { GameStateManager::OnGameStateChanged.Remove(token_); }
 
 ENGINE_COMPONENT(GameStateManager, last, current);
 ENGINE_METHODS(GameStateManager, SetMain, SetLoad, SetInit, SetReady, SetPlay, SetRevice, SetGameOver,

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event_list.h"
+#include "engine/core/scene_manager.h"
 
 enum class GameState : int {
   None = 0, Main = 1, Load = 2, Init = 3, Ready = 4, Play = 5, Pause = 6, ReviceContinue = 7,
@@ -17,11 +18,9 @@ std::string ToString(GameState s);
 
 class GameStateManager : public engine::Behaviour {
  public:
-  using StateDelegate = std::function<void(GameState current, GameState last, const std::any& data)>;
   static engine::Ref<GameStateManager> instance;
-  // Subscribers by token; Unsubscribe with the token Subscribe gave.
-  static int Subscribe(StateDelegate fn);
-  static void Unsubscribe(int token);
+  // (current, last, data); Add gives the token Remove takes.
+  static engine::SceneEvent<GameState, GameState, const std::any&> OnGameStateChanged;
 
   GameState last = GameState::None;
   GameState current = GameState::None;

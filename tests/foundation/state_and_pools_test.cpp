@@ -16,7 +16,7 @@ TEST(GameState, TransitionsEventsAndListeners) {
   EXPECT_THROW(GameStateManager::Play({}), std::runtime_error);
   GameObject::Create("gsm")->AddComponent<GameStateManager>();
   std::vector<std::string> seen;
-  GameStateManager::Subscribe([&](GameState c, GameState l, const std::any& d) {
+  GameStateManager::OnGameStateChanged.Add([&](GameState c, GameState l, const std::any& d) {
     seen.push_back(ToString(c) + "<" + ToString(l) + (d.has_value() ? ":" + std::any_cast<std::string>(d) : ""));
   });
   GameStateManager::Play(std::string("x"));
