@@ -12,6 +12,20 @@ namespace engine {
 static_assert(sizeof(JsonNode) == 32);
 
 namespace {
+// Character classes, one table lookup per byte on the hot paths.
+constexpr uint8_t kSpace = 1;       // between tokens
+constexpr uint8_t kStringStop = 2;  // ends a plain run in a string: quote, escape, control, UTF-8
+struct CharTable {
+  uint8_t c[256] = {};
+  constexpr CharTable() {
+    for (int i = 0; i < 256; ++i)
+      if (i < 0x20 || i >= 0x80 || i == '"' || i == '\\') c[i] |= kStringStop;
+    for (int i : {' ', '\n', '\r', '\t'}) c[i] |= kSpace;
+  }
+};
+constexpr CharTable kChars;
+inline bool Is(char ch, uint8_t cls) { return kChars.c[static_cast<unsigned char>(ch)] & cls; }
+
 // Deep enough for any layout; a hostile file can't exhaust the stack.
 constexpr int kMaxDepth = 256;
 
@@ -75,8 +89,9 @@ class Reader {
   void SkipSpace() {
     while (p_ < end_) {
       char c = *p_;
-      if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      if (Is(c, kSpace)) {
         ++p_;
+        while (p_ < end_ && Is(*p_, kSpace)) ++p_;
       } else if (c == '/' && p_ + 1 < end_ && p_[1] == '/') {
         while (p_ < end_ && *p_ != '\n') ++p_;
       } else if (c == '/' && p_ + 1 < end_ && p_[1] == '*') {
@@ -312,16 +327,12 @@ class Reader {
     std::string* s = nullptr;
     for (;;) {
       const char* run = p_;
-      while (p_ < end_) {
-        unsigned char c = static_cast<unsigned char>(*p_);
-        if (c == '"' || c == '\\' || c < 0x20) break;
-        if (c >= 0x80) {
-          size_t n = Utf8Length(p_);
-          if (!n) Fail("a string that is not valid UTF-8");
-          p_ += n;
-        } else {
-          ++p_;
-        }
+      for (;;) {
+        while (p_ < end_ && !Is(*p_, kStringStop)) ++p_;
+        if (p_ == end_ || static_cast<unsigned char>(*p_) < 0x80) break;
+        size_t n = Utf8Length(p_);
+        if (!n) Fail("a string that is not valid UTF-8");
+        p_ += n;
       }
       if (s) s->append(run, p_ - run);
       if (p_ == end_) Fail("unterminated string", start);
