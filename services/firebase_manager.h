@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +93,20 @@ class FirebaseManager : public engine::Behaviour {
                                           const std::string& operation);
   // The four statuses and the configuration record, in one log line.
   static void LogStatus();
+
+  // Remote configuration (firebase_manager_remote.cpp). The fetch with its time limit: the
+  // callback hears one status; a late answer reaches it only while the fetch still runs.
+  using StatusCallback = std::function<void(FirebaseStatus)>;
+  static engine::Routine DoFetchRemoteData(StatusCallback status, int cacheExpirationHours,
+                                           float timeOut);
+  static void FetchAsync(StatusCallback status, int cacheExpirationHours);
+  // A remote value, or defaultValue when the key is unknown or its value cannot be read.
+  static std::string RemoteGetValueString(const std::string& title,
+                                          const std::string& defaultValue);
+  static int RemoteGetValueInt(const std::string& title, int defaultValue);
+  static bool RemoteGetValueBoolean(const std::string& title, bool defaultValue);
+  static float RemoteGetValueFloat(const std::string& title, float defaultValue);
+  static std::optional<std::vector<uint8_t>> RemoteGetValueArray(const std::string& title);
 
   void Awake() override;
 
