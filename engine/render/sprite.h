@@ -14,10 +14,10 @@ class Image;
 class Texture2D;
 
 struct Sprite {
-  std::string name;          // the catalogue name layouts use
-  vec2 size{1, 1};           // world units at scale 1
-  vec2 pivot{0.5f, 0.5f};    // 0..1 of the size, from the bottom-left
-  vec4 border{0};            // left, bottom, right, top, in world units, for sliced drawing
+  std::string name;        // the catalogue name layouts use
+  vec2 size{1, 1};         // world units at scale 1
+  vec2 pivot{0.5f, 0.5f};  // 0..1 of the size, from the bottom-left
+  vec4 border{0};          // left, bottom, right, top, in world units, for sliced drawing
   float pixelsPerUnit = 100;
   // The picture of PNG and texture sprites; emoji and shapes are made from their source at the
   // size they are shown (engine/render/sprite_catalogue.h).
