@@ -398,7 +398,8 @@ JsonDoc Loader::ParseDocument(std::string text, const std::string& file,
   const JsonNode* f = doc.root().Find("format");
   const std::string found = f && f->IsString() ? std::string(f->text()) : "";
   if (found == format) return doc;
-  if (found == kLayoutFormat || found == kSceneFormat || found == kAssetFormat)
+  if (found == kLayoutFormat || found == kSceneFormat || found == kAssetFormat ||
+      found == "tidyhouse-sprite")
     throw WrongAssetKind(file + ": a " + FormatKind(found) + " file, not a " + FormatKind(format) +
                          " " + need);
   throw LoadError(file + ": not a Tidy House " + FormatKind(format) + " file " + need);
