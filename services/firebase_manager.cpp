@@ -1,9 +1,11 @@
 #include "services/firebase_manager.h"
 
+
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
+#include "engine/sdk/appsflyer/apps_flyer.h"
 #include "engine/sdk/firebase/crashlytics.h"
 #include "engine/sdk/firebase/firebase_analytics.h"
 #include "foundation/analytics_sink.h"
@@ -273,3 +275,60 @@ engine::Routine FirebaseManager::DoCheckStatus(
 }
 
 ENGINE_COMPONENT(FirebaseManager);
+
+namespace {
+// Standard events of the offered calls: sent as given when the facade is ready.
+void LogStandard(const char* event, std::vector<Parameter> params) {
+  if (!FirebaseManager::IsReady()) {
+    WarnNotReady(std::string(" ") + event);
+    return;
+  }
+  try {
+    FirebaseAnalytics::LogEvent(event, params);
+  } catch (const std::exception& e) {
+    Log::Exception(FirebaseManager::TAG + event + ": " + e.what());
+  }
+}
+}  // namespace
+
+void FirebaseManager::SetUserId() {
+  if (!IsReady()) {
+    WarnNotReady(" set_user_property");
+    return;
+  }
+  SetUser("user_id", engine::Application::deviceUniqueIdentifier());
+  SetUser("appsflyer_id", engine::sdk::appsflyer::AppsFlyer::getAppsFlyerId());
+  Log::Info(TAG + "set_user_property");
+}
+
+void FirebaseManager::LogItem(const ItemData& item) {
+  LogEvent("item_" + item.id, AnalyticsParams{{"unlocked", AnalyticsValue(item.isUnlocked ? 1 : 0)},
+                                               {"owner", AnalyticsValue(item.isOwner ? 1 : 0)},
+                                               {"selected", AnalyticsValue(item.isSelected ? 1 : 0)}});
+}
+
+void FirebaseManager::LogEarnVirtualCurrency(const std::string& currencyName, int64_t value) {
+  LogStandard(FirebaseAnalytics::EventEarnVirtualCurrency,
+              {Parameter(FirebaseAnalytics::ParameterVirtualCurrencyName, currencyName),
+               Parameter(FirebaseAnalytics::ParameterValue, static_cast<long long>(value))});
+}
+
+void FirebaseManager::LogSpendVirtualCurrency(const std::string& currencyName,
+                                              const std::string& itemName, int64_t value) {
+  LogStandard(FirebaseAnalytics::EventSpendVirtualCurrency,
+              {Parameter(FirebaseAnalytics::ParameterVirtualCurrencyName, currencyName),
+               Parameter(FirebaseAnalytics::ParameterItemName, itemName),
+               Parameter(FirebaseAnalytics::ParameterValue, static_cast<long long>(value))});
+}
+
+void FirebaseManager::LogTutorial(int step, int total) {
+  if (step == 0) LogStandard(FirebaseAnalytics::EventTutorialBegin, {});
+  else if (step >= total) LogStandard(FirebaseAnalytics::EventTutorialComplete, {});
+  LogEvent("tutotial_" + std::to_string(step) + "_" + std::to_string(total));
+}
+
+void FirebaseManager::LogLevelUp(int level, const std::string& character) {
+  LogStandard(FirebaseAnalytics::EventLevelUp,
+              {Parameter(FirebaseAnalytics::ParameterLevel, static_cast<long long>(level)),
+               Parameter(FirebaseAnalytics::ParameterCharacter, character)});
+}

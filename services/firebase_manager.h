@@ -21,6 +21,7 @@
 #include "engine/sdk/firebase/firebase_app.h"
 #include "engine/sdk/firebase/firebase_remote_config.h"
 #include "engine/sdk/sdk_task.h"
+#include "foundation/item_catalogue.h"
 #include "services/firebase_status.h"
 
 // An event parameter's value: absent, an integer, a floating-point number, a text (cut and
@@ -81,6 +82,17 @@ class FirebaseManager : public engine::Behaviour {
   static void SetUser(const std::string& title, const std::optional<std::string>& property);
   static void LogATTrackingStatus();
   static void LogException(const std::exception& exception);  // to crash reports, when ready
+  // Offered for games on this base; Tidy House calls none of them. Each needs the facade ready.
+  // "user_id" and "appsflyer_id" user properties from the device and attribution ids.
+  static void SetUserId();
+  // An item record: "item_" + id with its unlock, owner and selection flags.
+  static void LogItem(const ItemData& item);
+  static void LogEarnVirtualCurrency(const std::string& currencyName, int64_t value);
+  static void LogSpendVirtualCurrency(const std::string& currencyName, const std::string& itemName,
+                                      int64_t value);
+  // The standard begin (step 0) or complete (step == total) event, and "tutotial_<step>_<total>".
+  static void LogTutorial(int step, int total);
+  static void LogLevelUp(int level, const std::string& character);
   static bool IsConnected();
 
   // The start check: dependencies (answered on the SDK's thread), then collection on, then

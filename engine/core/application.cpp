@@ -6,8 +6,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 
 extern char** environ;
 
@@ -74,6 +77,20 @@ bool Application::OpenURL(const std::string& url) {
 const std::vector<std::string>& Application::openedUrls() { return g_opened; }
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
   g_opener = std::move(opener);
+}
+
+std::string Application::deviceUniqueIdentifier() {
+  std::string path = persistentDataPath() + "/device_id";
+  std::ifstream in(path);
+  std::string id;
+  if (in >> id && id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos)
+    return id;
+  std::random_device rd;
+  static const char* kHex = "0123456789abcdef";
+  id.clear();
+  for (int i = 0; i < 32; ++i) id += kHex[rd() % 16];
+  WriteFileAtomic(path, id + "\n");
+  return id;
 }
 
 void Application::Quit() { g_quit = true; }

@@ -37,6 +37,9 @@ class Application {
   static const std::vector<std::string>& openedUrls();
   static void SetUrlOpener(std::function<bool(const std::string&)> opener);
 
+  // A random id made on the first ask and kept in the data directory ("device_id").
+  static std::string deviceUniqueIdentifier();
+
   static void Quit();
   static bool quitRequested();
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/sdk/firebase/firebase_analytics.h"
 #include "engine/sdk/firebase/firebase_remote_config.h"
@@ -277,3 +278,28 @@ TEST(FirebaseManager, StatusLineCarriesTheConfiguration) {
 }
 
 }  // namespace
+
+TEST(FirebaseManager, OfferedCallsSendTheirStandardEvents) {
+  engine::testing::World w;
+  ReadyFirebase(w);
+  FirebaseManager::LogEarnVirtualCurrency("star", 10);
+  FirebaseManager::LogSpendVirtualCurrency("star", "Hat 12", 3);
+  FirebaseManager::LogTutorial(0, 3);
+  FirebaseManager::LogTutorial(3, 3);
+  FirebaseManager::LogLevelUp(4, "Panda");
+  ItemData item;
+  item.id = "Red Hat";
+  item.isUnlocked = true;
+  FirebaseManager::LogItem(item);
+  std::vector<std::string> names;
+  for (auto& e : FirebaseAnalytics::SentEvents()) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"earn_virtual_currency", "spend_virtual_currency",
+                                             "tutorial_begin", "tutotial_0_3", "tutorial_complete",
+                                             "tutotial_3_3", "level_up", "item_red_hat"}));
+  auto sent = FirebaseAnalytics::SentEvents();
+  EXPECT_EQ(sent[1].Find(FirebaseAnalytics::ParameterItemName)->ValueText(), "Hat 12");
+  EXPECT_EQ(*sent.back().Find("unlocked"), fb::Parameter("unlocked", 1));
+  FirebaseManager::SetUserId();
+  EXPECT_TRUE(Log::Contains("set_user_property"));
+  EXPECT_EQ(engine::Application::deviceUniqueIdentifier(), engine::Application::deviceUniqueIdentifier());
+}
