@@ -8,13 +8,32 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
+#include "engine/render/camera.h"
 #include "engine/render/raster/png.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 
 namespace {
+// The engine's renderer drawing the whole frame at the target's size: the screen is that big
+// while it draws, so the camera and the UI scale up with it.
+bool DrawAtSize(engine::Camera* camera, engine::raster::Image& target) {
+  if (camera && camera != engine::Camera::main()) {
+    engine::Log::Error("CameraTakeScreenShot: only the main camera can be drawn");
+    return false;
+  }
+  int w = engine::Screen::width, h = engine::Screen::height;
+  float dpi = engine::Screen::dpi;
+  engine::Rect safe = engine::Screen::safeArea;
+  int tw = target.Width(), th = target.Height();
+  float sx = w > 0 ? float(tw) / float(w) : 1, sy = h > 0 ? float(th) / float(h) : 1;
+  engine::Screen::Set(tw, th, dpi * sx, {safe.x * sx, safe.y * sy, safe.width * sx, safe.height * sy});
+  engine::Renderer::DrawFrame(target);
+  engine::Screen::Set(w, h, dpi, safe);
+  return true;
+}
+
 CameraTakeScreenShot::Renderer& CurrentRenderer() {
-  static CameraTakeScreenShot::Renderer r;
+  static CameraTakeScreenShot::Renderer r = DrawAtSize;
   return r;
 }
 
@@ -46,6 +65,7 @@ std::shared_ptr<engine::Texture2D> Render(engine::Camera* camera, int width, int
 void CameraTakeScreenShot::SetRenderer(Renderer renderer) {
   CurrentRenderer() = std::move(renderer);
 }
+void CameraTakeScreenShot::UseEngineRenderer() { CurrentRenderer() = DrawAtSize; }
 bool CameraTakeScreenShot::hasRenderer() { return static_cast<bool>(CurrentRenderer()); }
 
 std::string CameraTakeScreenShot::DesktopFolder() {

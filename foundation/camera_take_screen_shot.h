@@ -24,6 +24,7 @@ class CameraTakeScreenShot : public engine::Behaviour {
   // Draws what camera sees into target, whose size the caller chose; false when it could not.
   using Renderer = std::function<bool(engine::Camera* camera, engine::raster::Image& target)>;
   static void SetRenderer(Renderer renderer);  // kept across engine resets (it is wiring)
+  static void UseEngineRenderer();             // the default: the engine's frame at that size
   static bool hasRenderer();
 
   // cameraMain at (screen size x UpScale); null when nothing could be drawn.

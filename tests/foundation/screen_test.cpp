@@ -209,8 +209,8 @@ TEST(CameraTakeScreenShot, WritesWhatTheRendererDraws) {
   auto* shot = GameObject::Create("shot")->AddComponent<CameraTakeScreenShot>();
   shot->cameraMain = cam;
   shot->UpScale = 2;
-  EXPECT_EQ(shot->SaveScreenshotToPersistentData("none.png"), "") << "no renderer yet";
-  EXPECT_TRUE(engine::Log::Contains("no renderer installed"));
+  EXPECT_EQ(shot->SaveScreenshotToPersistentData("none.png"), "") << "not the main camera";
+  EXPECT_TRUE(engine::Log::Contains("only the main camera can be drawn"));
 
   std::vector<std::string> drawn;
   GameObject* a = GameObject::Create("a");
@@ -238,7 +238,7 @@ TEST(CameraTakeScreenShot, WritesWhatTheRendererDraws) {
   w.Frames(5);
   EXPECT_TRUE(std::filesystem::exists(desktop + "/a.png"));
   EXPECT_TRUE(std::filesystem::exists(desktop + "/b.png"));
-  CameraTakeScreenShot::SetRenderer(nullptr);
+  CameraTakeScreenShot::UseEngineRenderer();
   EXPECT_EQ(drawn, (std::vector<std::string>{"cam+a+b 16x8", "cam+a 16x8", "cam+b 16x8"}));
 
   engine::Renderer::Enable(true);  // the engine's own frame, at the screen's size
@@ -247,4 +247,14 @@ TEST(CameraTakeScreenShot, WritesWhatTheRendererDraws) {
   unsetenv("XDG_DESKTOP_DIR");
   ASSERT_FALSE(captured.empty());
   EXPECT_EQ(engine::raster::LoadPng(captured)->Width(), 8);
+
+  // The engine's renderer draws the main camera's whole frame at UpScale times the screen.
+  cam->gameObject()->tag = "MainCamera";
+  cam->backgroundColor = engine::Color(0, 0, 1, 1);
+  std::string big = shot->SaveScreenshotToPersistentData("big.png");
+  ASSERT_FALSE(big.empty());
+  auto bigPng = engine::raster::LoadPng(big);
+  EXPECT_EQ(bigPng->Width(), 16);
+  EXPECT_EQ(bigPng->ReadPixel(5, 5), engine::Color(0, 0, 1, 1));
+  EXPECT_EQ(engine::Screen::width, 8) << "the screen is back to its size";
 }
