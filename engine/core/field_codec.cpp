@@ -32,6 +32,14 @@ void LoadField(const nlohmann::json& j, vec3& out, LoadContext& ctx) {
 void LoadField(const nlohmann::json& j, vec4& out, LoadContext& ctx) {
   Floats<4>(j, &out.x, ctx, "[x, y, z, w]");
 }
+void LoadField(const nlohmann::json& j, glm::ivec2& out, LoadContext& ctx) {
+  if (!j.is_array() || j.size() != 2) ctx.Fail("expected [x, y] (integers)");
+  for (int i = 0; i < 2; ++i) {
+    if (!j[i].is_number_integer() || !IntegerFits<int>(j[i]))
+      ctx.Fail("expected [x, y] (integers)");
+    out[i] = j[i].get<int>();
+  }
+}
 void LoadField(const nlohmann::json& j, Color& out, LoadContext& ctx) {
   if (j.is_string()) {  // "#RRGGBB" or "#RRGGBBAA"
     std::string s = j.get<std::string>();

@@ -165,6 +165,7 @@ void LoadField(const nlohmann::json& j, std::shared_ptr<const T>& out, LoadConte
 void LoadField(const nlohmann::json& j, vec2& out, LoadContext& ctx);
 void LoadField(const nlohmann::json& j, vec3& out, LoadContext& ctx);
 void LoadField(const nlohmann::json& j, vec4& out, LoadContext& ctx);
+void LoadField(const nlohmann::json& j, glm::ivec2& out, LoadContext& ctx);  // [x, y] integers
 void LoadField(const nlohmann::json& j, Color& out, LoadContext& ctx);
 void LoadField(const nlohmann::json& j, Rect& out, LoadContext& ctx);
 // Curves as key lists and gradients as colour and alpha keys (engine/core/curve.cpp).
