@@ -70,7 +70,7 @@ void EndPress(bool asButtonAllowed) {
 
 void ColliderStep() {
   PointerState& s = State();
-  if (Input::GetMouseButtonDown(0)) {
+  if (Input::RawMouseButtonDown(0)) {
     s.pressing = false;
     BoxCollider* c = NearestUnderPointer();
     if (!c) return;
@@ -81,7 +81,7 @@ void ColliderStep() {
     return;
   }
   if (!s.pressing) return;
-  if (Input::GetMouseButton(0)) {
+  if (Input::RawMouseButton(0)) {
     if (GameObject* g = s.object.get())
       Send(g, &Behaviour::OnMouseDrag, "OnMouseDrag");
     else
@@ -97,11 +97,11 @@ void PointerSystem::Step() {
   PointerState& s = State();
   if (InputCapture::IsCaptured()) {
     if (s.pressing) EndPress(false);
-    s.blocked = Input::GetMouseButton(0);
+    s.blocked = Input::RawMouseButton(0);
     return;
   }
   if (s.blocked) {
-    if (!Input::GetMouseButton(0)) s.blocked = false;  // its release frame is still blocked
+    if (!Input::RawMouseButton(0)) s.blocked = false;  // its release frame is still blocked
     return;
   }
   ColliderStep();

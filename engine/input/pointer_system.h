@@ -7,6 +7,7 @@
 //   release   OnMouseUpAsButton when the nearest collider under the pointer is still the pressed
 //             one, then OnMouseUp.
 // A pressed object destroyed mid-drag simply gets nothing more. Then the UI step runs.
+// It reads the raw pointer (Input::Raw...): the capture rules below are its own.
 //
 // Capture (engine/input/input_capture.h): while captured, neither colliders nor the UI step get
 // anything. A drag under way when capture begins is ended: its object gets OnMouseUp (never

@@ -10,9 +10,11 @@
 namespace engine::sdk {
 namespace {
 std::atomic<double> g_frameTime{0};
+std::atomic<std::time_t> g_frameLocal{0};
 ENGINE_STATIC_RESET(sdk_threads, {
   SdkThreads::StopAll();
   g_frameTime = 0;
+  g_frameLocal = 0;
 });
 }  // namespace
 
@@ -99,7 +101,10 @@ Worker& SdkThreads::AppsFlyer() {
 }
 
 void SdkThreads::Settle() {
-  if (IsMainThread()) g_frameTime = Clock::SteadySeconds();
+  if (IsMainThread()) {
+    g_frameTime = Clock::SteadySeconds();
+    g_frameLocal = Clock::LocalNow();
+  }
   AdMob().Settle();
   Ump().Settle();
   Firebase().Settle();
@@ -147,6 +152,15 @@ double SdkThreads::Now() {
     return now;
   }
   return g_frameTime.load();
+}
+
+std::time_t SdkThreads::LocalNow() {
+  if (IsMainThread()) {
+    std::time_t now = Clock::LocalNow();
+    g_frameLocal = now;
+    return now;
+  }
+  return g_frameLocal.load();
 }
 
 }  // namespace engine::sdk

@@ -10,6 +10,7 @@
 // deterministic while the job still overlaps the rest of its own frame.
 #pragma once
 #include <condition_variable>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -61,6 +62,8 @@ class SdkThreads {
   // Steady seconds for records: the clock on the main thread, the current frame's time on
   // a worker (the clock source belongs to the main thread).
   static double Now();
+  // The device's local date and time, read the same way (the frame's on a worker).
+  static std::time_t LocalNow();
 };
 
 }  // namespace engine::sdk

@@ -99,4 +99,11 @@ std::string SampleAdUnitIds::Native(RuntimePlatform p) {
   return Id(Ios(p) ? "3986624511" : "2247696110");
 }
 
+bool SampleAdUnitIds::IsSample(const std::string& id) {
+  for (RuntimePlatform p : {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer})
+    for (auto f : {&AppOpen, &Banner, &Interstitial, &Rewarded, &RewardedInterstitial, &Native})
+      if (f(p) == id) return true;
+  return false;
+}
+
 }  // namespace engine::sdk::admob

@@ -92,6 +92,7 @@ struct SampleAdUnitIds {
   static std::string Rewarded(RuntimePlatform p);
   static std::string RewardedInterstitial(RuntimePlatform p);
   static std::string Native(RuntimePlatform p);
+  static bool IsSample(const std::string& adUnitId);  // any format, either platform
 };
 
 }  // namespace engine::sdk::admob

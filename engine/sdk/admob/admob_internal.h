@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/sdk/admob/banner_view.h"
 #include "engine/sdk/admob/full_screen_ad.h"
 #include "engine/sdk/recorder.h"
 #include "engine/sdk/script.h"
@@ -24,5 +25,7 @@ void DeliverEvent(std::function<void()> fn);
 std::string ExtrasText(const AdRequest& r);
 float ScreenScale();  // the screen's own density: pixels per unit
 std::vector<AdOutcome> DefaultOutcomes(AdFormat f);
+// The banner views still held by the game, in creation order (the drawn test banners).
+std::vector<std::shared_ptr<BannerView>> LiveBanners();
 
 }  // namespace engine::sdk::admob::detail

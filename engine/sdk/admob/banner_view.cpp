@@ -1,12 +1,34 @@
 #include "engine/sdk/admob/banner_view.h"
 
+#include "engine/core/engine.h"
+#include "engine/core/main_queue.h"
 #include "engine/sdk/admob/admob_internal.h"
 #include "engine/sdk/admob/full_screen_ad.h"
 #include "engine/sdk/admob/mobile_ads.h"
+#include "engine/sdk/local/local_ads.h"
+#include "engine/sdk/local/local_overlay.h"
+#include "engine/sdk/sdk_mode.h"
 #include "engine/sdk/sdk_threads.h"
 
 namespace engine::sdk::admob {
 namespace {
+std::mutex g_viewsMutex;
+std::vector<std::weak_ptr<BannerView>> g_views;
+ENGINE_STATIC_RESET(sdk_admob_banners, {
+  std::lock_guard<std::mutex> lock(g_viewsMutex);
+  g_views.clear();
+});
+
+void Remember(const std::shared_ptr<BannerView>& v) {
+  {
+    std::lock_guard<std::mutex> lock(g_viewsMutex);
+    std::erase_if(g_views, [](const std::weak_ptr<BannerView>& w) { return w.expired(); });
+    g_views.push_back(v);
+  }
+  // The drawn banners live on the overlay: it must be there when the view first shows.
+  if (IsLocal() && IsMainThread()) local::Overlay::Ensure();
+}
+
 AdSize Resolve(AdSize s) {
   if (s.width == AdSize::FullWidth) s.width = MobileAds::Utils::GetDeviceSafeWidth();
   return s;
@@ -24,6 +46,7 @@ BannerView::BannerView(Passkey, std::string adUnitId, AdSize size, AdPosition po
 std::shared_ptr<BannerView> BannerView::Create(const std::string& adUnitId, AdSize size,
                                                AdPosition position) {
   auto v = std::make_shared<BannerView>(Passkey{}, adUnitId, size, position, glm::ivec2(0));
+  Remember(v);
   Recorder::Record(
       "admob", "BannerView.Create",
       {{"adUnitId", adUnitId}, {"size", SizeText(v->size_)}, {"position", ToString(position)}});
@@ -34,6 +57,7 @@ std::shared_ptr<BannerView> BannerView::Create(const std::string& adUnitId, AdSi
                                                int y) {
   auto v =
       std::make_shared<BannerView>(Passkey{}, adUnitId, size, AdPosition::Custom, glm::ivec2(x, y));
+  Remember(v);
   Recorder::Record("admob", "BannerView.Create",
                    {{"adUnitId", adUnitId},
                     {"size", SizeText(v->size_)},
@@ -68,10 +92,12 @@ void BannerView::LoadAd(const AdRequest& request) {
     });
     return;
   }
+  if (IsLocal()) local::NoteUnitId(adUnitId_, AdFormat::Banner);
   auto answer = detail::NextLoad(adUnitId_);
   if (answer->never) return;
   SdkThreads::After(answer->delay, [self, answer, current] {
     if (!current()) return;
+    if (IsLocal()) local::Overlay::Ensure();
     if (answer->error) {
       self->loaded_ = false;
       auto err = detail::LoadError(*answer->error, self->adUnitId_);
@@ -144,6 +170,13 @@ void BannerView::SetPosition(int x, int y) {
   custom_ = {x, y};
 }
 
+void BannerView::ReportClick() {
+  auto self = shared_from_this();
+  detail::DeliverEvent([self] {
+    if (!self->destroyed_) self->OnAdClicked.Invoke();
+  });
+}
+
 float BannerView::GetWidthInPixels() const { return float(size_.width) * detail::ScreenScale(); }
 float BannerView::GetHeightInPixels() const { return float(size_.height) * detail::ScreenScale(); }
 
@@ -158,5 +191,15 @@ glm::ivec2 BannerView::customPosition() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return custom_;
 }
+
+namespace detail {
+std::vector<std::shared_ptr<BannerView>> LiveBanners() {
+  std::lock_guard<std::mutex> lock(g_viewsMutex);
+  std::vector<std::shared_ptr<BannerView>> out;
+  for (auto& w : g_views)
+    if (auto v = w.lock()) out.push_back(std::move(v));
+  return out;
+}
+}  // namespace detail
 
 }  // namespace engine::sdk::admob

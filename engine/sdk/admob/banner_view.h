@@ -42,6 +42,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   AdSize size() const;  // resolved: a full-width adaptive size has its width
   AdPosition position() const;
   glm::ivec2 customPosition() const;  // meaningful when position() is Custom
+  // The drawn test banner was tapped (local mode): OnAdClicked, on the usual thread.
+  void ReportClick();
 
   struct Passkey {};
   BannerView(Passkey, std::string adUnitId, AdSize size, AdPosition position, glm::ivec2 custom);

@@ -3,6 +3,8 @@
 #include "engine/core/main_queue.h"
 #include "engine/sdk/admob/admob_internal.h"
 #include "engine/sdk/admob/mobile_ads.h"
+#include "engine/sdk/local/local_ads.h"
+#include "engine/sdk/sdk_mode.h"
 #include "engine/sdk/sdk_threads.h"
 
 namespace engine::sdk::admob {
@@ -67,6 +69,7 @@ void FullScreenAd::LoadFormat(AdFormat format, const std::string& adUnitId,
                       [done, err] { detail::DeliverEvent([done, err] { done(nullptr, err); }); });
     return;
   }
+  if (IsLocal()) local::NoteUnitId(adUnitId, format);
   auto answer = detail::NextLoad(adUnitId);
   if (answer->never) return;
   SdkThreads::After(answer->delay, [format, adUnitId, answer, done] {
@@ -104,6 +107,11 @@ void FullScreenAd::ShowWithReward(const char* operation, RewardCallback onReward
   }
   shown_ = true;
   showing_ = true;
+  // Local mode: the ad is drawn and the user closes it (a show scripted to fail still fails).
+  if (IsLocal() && !local::FailsBeforeOpening(*answer_)) {
+    local::ShowFullScreenAd(shared_from_this(), answer_, std::move(onReward));
+    return;
+  }
   RunOutcomes(*answer_, std::move(onReward));
 }
 
@@ -114,39 +122,41 @@ void FullScreenAd::RunOutcomes(const AdLoadAnswer& answer, RewardCallback onRewa
   for (const AdOutcome& o : outcomes) {
     at += o.delay;
     // Each outcome is delivered in order; what the game destroyed hears no more.
-    SdkThreads::After(at, [self, o, onReward] {
-      detail::DeliverEvent([self, o, onReward] {
-        if (self->destroyed_) return;
-        switch (o.kind) {
-          case AdOutcomeKind::Opened:
-            self->OnAdFullScreenContentOpened.Invoke();
-            break;
-          case AdOutcomeKind::Impression:
-            self->OnAdImpressionRecorded.Invoke();
-            break;
-          case AdOutcomeKind::Clicked:
-            self->OnAdClicked.Invoke();
-            break;
-          case AdOutcomeKind::Paid:
-            self->OnAdPaid.Invoke(AdValue{o.valueMicros, o.currency, o.precision});
-            break;
-          case AdOutcomeKind::Earned:
-            if (onReward)
-              onReward(o.noReward ? std::nullopt
-                                  : std::optional(Reward{o.rewardType, o.rewardAmount}));
-            break;
-          case AdOutcomeKind::Closed:
-            self->showing_ = false;
-            self->OnAdFullScreenContentClosed.Invoke();
-            break;
-          case AdOutcomeKind::Failed:
-            self->showing_ = false;
-            self->OnAdFullScreenContentFailed.Invoke(AdError(o.error.code, o.error.message));
-            break;
-        }
-      });
-    });
+    SdkThreads::After(at, [self, o, onReward] { self->RaiseOutcome(o, onReward); });
   }
+}
+
+void FullScreenAd::RaiseOutcome(const AdOutcome& o, const RewardCallback& onReward) {
+  auto self = shared_from_this();
+  detail::DeliverEvent([self, o, onReward] {
+    if (self->destroyed_) return;
+    switch (o.kind) {
+      case AdOutcomeKind::Opened:
+        self->OnAdFullScreenContentOpened.Invoke();
+        break;
+      case AdOutcomeKind::Impression:
+        self->OnAdImpressionRecorded.Invoke();
+        break;
+      case AdOutcomeKind::Clicked:
+        self->OnAdClicked.Invoke();
+        break;
+      case AdOutcomeKind::Paid:
+        self->OnAdPaid.Invoke(AdValue{o.valueMicros, o.currency, o.precision});
+        break;
+      case AdOutcomeKind::Earned:
+        if (onReward)
+          onReward(o.noReward ? std::nullopt : std::optional(Reward{o.rewardType, o.rewardAmount}));
+        break;
+      case AdOutcomeKind::Closed:
+        self->showing_ = false;
+        self->OnAdFullScreenContentClosed.Invoke();
+        break;
+      case AdOutcomeKind::Failed:
+        self->showing_ = false;
+        self->OnAdFullScreenContentFailed.Invoke(AdError(o.error.code, o.error.message));
+        break;
+    }
+  });
 }
 
 void InterstitialAd::Load(const std::string& adUnitId, const AdRequest& request,

@@ -20,7 +20,8 @@
 
 namespace engine::sdk {
 struct AdLoadAnswer;
-}
+struct AdOutcome;
+}  // namespace engine::sdk
 
 namespace engine::sdk::admob {
 
@@ -49,6 +50,10 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   // Stand-in state, for tests.
   bool IsDestroyed() const { return destroyed_; }
   bool IsShowing() const { return showing_; }
+
+  // The stand-in's side: one outcome raised on the ad's usual thread, now (the local mode's
+  // drawn ad reports what the user did with it). Nothing after Destroy.
+  void RaiseOutcome(const AdOutcome& o, const RewardCallback& onReward = nullptr);
 
   struct Passkey {};  // construction goes through Load
   FullScreenAd(Passkey, AdFormat format, std::string adUnitId);

@@ -12,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/sdk/admob/admob_internal.h"
 #include "engine/sdk/admob/full_screen_ad.h"
+#include "engine/sdk/local/local_ads.h"
+#include "engine/sdk/sdk_mode.h"
 #include "engine/sdk/sdk_threads.h"
 #include "engine/sdk/ump/consent_information.h"
 
@@ -182,6 +184,12 @@ std::shared_ptr<const AdLoadAnswer> NextLoad(const std::string& adUnitId) {
     if (it == s.admob.units.end()) it = s.admob.units.find("*");
     if (it != s.admob.units.end()) a = Script::Pick(it->second.loads, n);
   });
+  if (!a && IsLocal()) {
+    // What a test device sees: the ad fills after a moment; native ads vary their texts.
+    a.emplace();
+    a->delay = local::kFillDelay;
+    a->native = local::TestNativeAssets(n);
+  }
   return std::make_shared<const AdLoadAnswer>(a.value_or(AdLoadAnswer{}));
 }
 

@@ -5,9 +5,12 @@
 #include <limits>
 
 #include "engine/core/game_object.h"
+#include "engine/core/main_queue.h"
 #include "engine/sdk/admob/admob_internal.h"
 #include "engine/sdk/admob/full_screen_ad.h"
 #include "engine/sdk/admob/mobile_ads.h"
+#include "engine/sdk/local/local_ads.h"
+#include "engine/sdk/sdk_mode.h"
 #include "engine/sdk/sdk_threads.h"
 
 namespace engine::sdk::admob {
@@ -28,6 +31,13 @@ NativeAd::NativeAd(Passkey, std::string adUnitId, std::shared_ptr<const AdLoadAn
                    std::weak_ptr<AdLoader> loader)
     : adUnitId_(std::move(adUnitId)), answer_(std::move(answer)), loader_(std::move(loader)) {
   const NativeAssets& a = answer_->native;
+  if (IsLocal() && IsMainThread()) {
+    // Pictures a tester can tell apart, matching the ad's texts.
+    if (a.icon) icon_ = local::NativePicture("icon", *a.icon, a.headline);
+    if (a.adChoices) adChoices_ = local::NativePicture("adChoices", *a.adChoices, a.headline);
+    for (auto& s : a.images) images_.push_back(local::NativePicture("image", s, a.headline));
+    return;
+  }
   icon_ = Picture(a.icon, Rgba(64, 160, 230));
   adChoices_ = Picture(a.adChoices, Rgba(230, 230, 230));
   for (auto& s : a.images) images_.push_back(Picture(s, Rgba(250, 200, 80)));
@@ -152,6 +162,7 @@ void AdLoader::LoadAd(const AdRequest& request) {
     SdkThreads::After(0, [fail, err] { fail(err); });
     return;
   }
+  if (IsLocal()) local::NoteUnitId(adUnitId_, AdFormat::Native);
   auto answer = detail::NextLoad(adUnitId_);
   if (answer->never) return;
   SdkThreads::After(answer->delay, [self, answer, fail] {

@@ -5,7 +5,10 @@
 #include <mutex>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/sdk/local/local_files.h"
 #include "engine/sdk/recorder.h"
+#include "engine/sdk/sdk_mode.h"
 
 namespace engine::sdk::firebase {
 namespace {
@@ -24,6 +27,22 @@ bool ValidName(const std::string& n, size_t maxLength) {
   for (const char* reserved : {"firebase_", "google_", "ga_"})
     if (n.rfind(reserved, 0) == 0) return false;
   return true;
+}
+
+nlohmann::ordered_json ValueJson(const Parameter& p) {
+  if (auto* i = std::get_if<int64_t>(&p.value())) return *i;
+  if (auto* d = std::get_if<double>(&p.value())) return *d;
+  return std::get<std::string>(p.value());
+}
+
+// Local mode: what the service took goes to the data directory's analytics file.
+void Write(const char* kind, const std::string& name, nlohmann::ordered_json parameters) {
+  if (!IsLocal()) return;
+  nlohmann::ordered_json line;
+  line["kind"] = kind;
+  line["name"] = name;
+  line["parameters"] = std::move(parameters);
+  local::AppendRecord(local::kAnalyticsFile, line);
 }
 
 void Send(const std::string& name, const std::vector<Parameter>& params) {
@@ -45,9 +64,18 @@ void Send(const std::string& name, const std::vector<Parameter>& params) {
     if (dropped.empty() && !ValidName(p.name(), 40)) dropped = "invalid parameter name " + p.name();
   if (!dropped.empty()) args.emplace_back("dropped", dropped);
   Recorder::Record("firebase", "FirebaseAnalytics.LogEvent", std::move(args));
-  if (!dropped.empty()) return;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_sent.push_back({name, params});
+  if (!dropped.empty()) {
+    if (IsLocal() && dropped != "collection off")
+      Log::Warning("Analytics stand-in dropped event \"" + name + "\": " + dropped);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_sent.push_back({name, params});
+  }
+  nlohmann::ordered_json p = nlohmann::ordered_json::object();
+  for (auto& x : params) p[x.name()] = ValueJson(x);
+  Write("event", name, std::move(p));
 }
 
 ENGINE_STATIC_RESET(sdk_firebase_analytics, {
@@ -113,13 +141,21 @@ void FirebaseAnalytics::SetUserProperty(const std::string& name, const std::stri
     dropped = "value longer than 36 characters";
   if (!dropped.empty()) args.emplace_back("dropped", dropped);
   Recorder::Record("firebase", "FirebaseAnalytics.SetUserProperty", std::move(args));
-  if (!dropped.empty()) return;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_properties[name] = property;
+  if (!dropped.empty()) {
+    if (IsLocal())
+      Log::Warning("Analytics stand-in dropped user property \"" + name + "\": " + dropped);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_properties[name] = property;
+  }
+  Write("userProperty", name, {{"value", property}});
 }
 
 void FirebaseAnalytics::SetUserId(const std::string& userId) {
   Recorder::Record("firebase", "FirebaseAnalytics.SetUserId", {{"userId", userId}});
+  Write("userId", "user_id", {{"value", userId}});
 }
 
 std::vector<LoggedEvent> FirebaseAnalytics::SentEvents() {

@@ -9,7 +9,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/sdk/firebase/firebase_internal.h"
+#include "engine/sdk/local/local_files.h"
 #include "engine/sdk/recorder.h"
+#include "engine/sdk/sdk_mode.h"
 
 namespace engine::sdk::firebase {
 namespace {
@@ -181,13 +183,17 @@ SdkTask<void> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheExpirat
   });
   FetchAnswer a = picked.value_or(FetchAnswer{});
   if (a.values) remote = *a.values;
-  return detail::Scripted<void>(a, [this, a, remote](const SdkTask<void>& t) {
+  // Local mode: the service's values are the local file's, read when the answer comes.
+  bool fromFile = IsLocal() && !a.values;
+  return detail::Scripted<void>(a, [this, a, remote, fromFile](const SdkTask<void>& t) {
+    std::map<std::string, std::string> values =
+        fromFile && a.outcome == FetchOutcome::Success ? local::RemoteValues() : remote;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       std::time_t local = Clock::LocalNow();
       switch (a.outcome) {
         case FetchOutcome::Success:
-          state_.fetched = remote;
+          state_.fetched = values;
           state_.hasFetched = true;
           state_.lastSuccessAt = SdkThreads::Now();
           state_.info.lastFetchStatus = LastFetchStatus::Success;

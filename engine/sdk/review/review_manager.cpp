@@ -4,8 +4,10 @@
 #include <set>
 
 #include "engine/core/engine.h"
+#include "engine/sdk/local/local_dialogs.h"
 #include "engine/sdk/recorder.h"
 #include "engine/sdk/script.h"
+#include "engine/sdk/sdk_mode.h"
 #include "engine/sdk/sdk_threads.h"
 
 namespace engine::sdk::review {
@@ -79,7 +81,18 @@ PlayAsyncOperation<VoidResult, ReviewErrorCode> ReviewManager::LaunchReviewFlow(
   Script::Read([&](const ScriptData& s) { picked = Script::Pick(s.review.launches, n); });
   ReviewAnswer a = picked.value_or(ReviewAnswer{});
   if (a.never) return op;
-  SdkThreads::After(a.delay, [op, a] { op.Finish(VoidResult{}, a.error); });
+  SdkThreads::After(a.delay, [op, a] {
+    if (!IsLocal() || a.error != ReviewErrorCode::NoError) {
+      op.Finish(VoidResult{}, a.error);
+      return;
+    }
+    // Local mode: the store's dialog shows; the flow ends when the user leaves it, and the
+    // game never learns what was chosen (as on the phone).
+    local::ShowReviewDialog([op](int stars) {
+      Recorder::Record("review", "ReviewDialog.Answer", {{"stars", std::to_string(stars)}});
+      op.Finish(VoidResult{}, ReviewErrorCode::NoError);
+    });
+  });
   return op;
 }
 

@@ -4,8 +4,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/sdk/device_store.h"
+#include "engine/sdk/local/local_dialogs.h"
 #include "engine/sdk/recorder.h"
 #include "engine/sdk/script.h"
+#include "engine/sdk/sdk_mode.h"
 #include "engine/sdk/sdk_threads.h"
 
 namespace engine::sdk::ump {
@@ -53,6 +55,20 @@ std::shared_ptr<const FormError> Error(const ScriptedError& e) {
 void Complete(const FormErrorCallback& cb, std::shared_ptr<const FormError> error) {
   if (!cb) return;
   SdkThreads::Ump().Post([cb, error] { cb(error); });
+}
+
+// Local mode: the user answers the drawn form. Either answer is a consent decision, so the
+// status becomes Obtained (as on the phone); which one it was is kept beside it.
+void AskUser(bool privacyOptions, PrivacyOptionsRequirementStatus privacy,
+             const FormErrorCallback& cb) {
+  local::ShowConsentDialog(privacyOptions, [privacyOptions, privacy, cb](local::ConsentChoice c) {
+    std::string choice = c == local::ConsentChoice::Agree ? "agree" : "decline";
+    Recorder::Record("ump", privacyOptions ? "PrivacyOptionsForm.Answer" : "ConsentForm.Answer",
+                     {{"choice", choice}});
+    DeviceStore::Set(local::kConsentChoiceKey, choice);
+    Store(ConsentStatus::Obtained, privacy);
+    Complete(cb, nullptr);
+  });
 }
 
 std::string Join(const std::vector<std::string>& v) {
@@ -132,8 +148,10 @@ void ConsentInformation::Update(const ConsentRequestParameters& request,
       Complete(cb, Error(*a.error));
       return;
     }
-    ConsentStatus decided = a.status.value_or(
-        geography == DebugGeography::EEA ? ConsentStatus::Required : ConsentStatus::NotRequired);
+    // Local play asks as a device in the EEA would, unless the request says it is not there.
+    bool eea = IsLocal() ? geography != DebugGeography::NotEEA : geography == DebugGeography::EEA;
+    ConsentStatus decided =
+        a.status.value_or(eea ? ConsentStatus::Required : ConsentStatus::NotRequired);
     // The user's stored answer outlives the update (only Reset forgets it), unless the
     // service now says outright that no consent is needed.
     bool statedNotRequired = a.status == ConsentStatus::NotRequired;
@@ -180,6 +198,7 @@ void ConsentInformation::Reset() {
   g_updated = false;
   DeviceStore::Erase(kStatusKey);
   DeviceStore::Erase(kPrivacyKey);
+  DeviceStore::Erase(local::kConsentChoiceKey);
 }
 
 void ConsentForm::LoadAndShowConsentFormIfRequired(FormErrorCallback onDismissed) {
@@ -203,6 +222,10 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(FormErrorCallback onDismissed
   SdkThreads::After(a.delay, [a, cb = std::move(onDismissed)] {
     if (a.error) {
       Complete(cb, Error(*a.error));
+      return;
+    }
+    if (IsLocal()) {
+      AskUser(false, ConsentInformation::GetPrivacyOptionsRequirementStatus(), cb);
       return;
     }
     Store(a.status, ConsentInformation::GetPrivacyOptionsRequirementStatus());
@@ -231,6 +254,10 @@ void ConsentForm::ShowPrivacyOptionsForm(FormErrorCallback onDismissed) {
   SdkThreads::After(a.delay, [a, cb = std::move(onDismissed)] {
     if (a.error) {
       Complete(cb, Error(*a.error));
+      return;
+    }
+    if (IsLocal()) {
+      AskUser(true, PrivacyOptionsRequirementStatus::Required, cb);
       return;
     }
     Store(a.status, PrivacyOptionsRequirementStatus::Required);
