@@ -165,7 +165,10 @@ void AdmobNativeUI::LoadAd() {
     return;
   }
   const double dueAt = lastTimeLoaded + timeToReload;
-  if (dueAt <= Now()) {
+  // A request under way is given up only once it is as old as a loaded ad would be.
+  const bool requestRunning =
+      status() == AdEvent::LoadRequest && timeStartLoad + timeToReload > Now();
+  if (dueAt <= Now() && !requestRunning) {
     LogWarning("LoadAd TIME to reload " + DateText(dueAt) + " " + DateText(Now()));
     SetStatus(AdEvent::None);
   }

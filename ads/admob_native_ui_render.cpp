@@ -121,21 +121,24 @@ engine::Routine AdmobNativeUI::ShowAd() {
 
   // 1. Headline.
   if (adHeadLine) {
-    std::string text = ad->GetHeadlineText();
-    if (text.empty()) text = "Thank for playing out game";
+    // The ad's own headline is cut to fit; the fall-back is shown whole.
+    const std::string text = ad->GetHeadlineText();
     bool cut = false;
     const std::string kept = FirstChars(text, adHeadLineMaxLenght, &cut);
-    adHeadLine->SetText(cut ? Upper(kept) + "..." : Upper(text));
+    adHeadLine->SetText(text.empty() ? Upper("Thank for playing out game")
+                        : cut        ? Upper(kept) + "..."
+                                     : Upper(text));
   }
   co_await engine::EndOfFrame{};
 
   // 2. Body.
   if (adBody) {
-    std::string text = ad->GetBodyText();
-    if (text.empty()) text = "We apologize for any inconvenience the advertisement may cause!";
+    const std::string text = ad->GetBodyText();
     bool cut = false;
     const std::string kept = FirstChars(text, adBodyMaxLenght, &cut);
-    adBody->SetText(cut ? kept + "..." : text);
+    adBody->SetText(text.empty() ? "We apologize for any inconvenience the advertisement may cause!"
+                    : cut        ? kept + "..."
+                                 : text);
   }
   co_await engine::EndOfFrame{};
 
