@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/enum_names.h"
+
 enum class E_Level : int {
   start = 0,
   dishes = 1, fridge, stove, tableKithen,
@@ -21,8 +23,15 @@ enum class E_Level : int {
   hauseStart = 254,
   hauseDone = 255,
 };
+// Layouts write levels and rooms by name.
+ENGINE_ENUM(E_Level, start, dishes, fridge, stove, tableKithen, tv, window, shoes, sofa, books,
+            pictures, tableCabinet, trash, bed, cupboard, mirror, floor, cleaning, shelf, stairs,
+            tableLoft, basin, toilet, bathtub, washingmachine, donleu, xeptu, donsan, lapghep,
+            haiqua, chauhoa, xepdungcu, thuhoach, TumBirdCage, TumTableTea, TumWashPillow,
+            TumTrash, hause, returnHause, hauseStart, hauseDone);
 
 enum class RoomId : int { Kitchen = 0, Room, Canbinet, Bedroom, Loft, Bathroom, GameRoom, NhaKinh, Tum };
+ENGINE_ENUM(RoomId, Kitchen, Room, Canbinet, Bedroom, Loft, Bathroom, GameRoom, NhaKinh, Tum);
 
 constexpr int kLevelNameCount = 41;  // the 37 values 0..36 and the four house states
 constexpr int kRoomCount = 9;

@@ -1,0 +1,74 @@
+// ItemMove: the drag-and-drop item of the newer chores. It slides or pulses in when its chore
+// starts, follows the finger while held, and on release either hops onto its drop target
+// (stars, squash, a report to IItemDoneMove) or flies back to where it started. Every step is
+// virtual, so chores derive their special items from it.
+#pragma once
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+#include "house/levels_manager_base.h"
+#include "house/sound_define.h"
+#include "house/toolkit/c_target.h"
+#include "house/toolkit/i_item_done_move.h"
+#include "house/toolkit/receiver.h"
+
+class ItemMove : public engine::Behaviour {
+ public:
+  // Layout.
+  engine::Ref<C_Target> target;
+  float jump = 1;
+  std::string itemName = "item";
+  bool arrowOnThis = false;
+  std::string collideName;
+  float arrowOnTargetY = 1.2f;
+  float zOnDrag = 0;  // 0 keeps the item's depth
+  engine::Ref<engine::Transform> newParent;
+  float scaleOnDown = 0;  // 0: 1.5 times the first scale
+  float scaleOnUsed = 0;  // 0: keep the scale
+  engine::Ref<engine::Transform> targetParent;
+  float parentScaleX = 1.05f;
+  float parentScaleY = 0.95f;
+  SoundDefine soundDefine = SoundDefine::None;
+  SoundDefine soundTakeItem = SoundDefine::None;  // anything else silences the pick-up
+  bool hasDefaultPsAtComplete = true;
+  // State.
+  Receiver<IItemDoneMove> iDoneMove;
+  engine::Ref<LevelsManagerBase> mLevelManager;
+  bool active = false;
+  engine::vec3 firstScale{1};
+  engine::Ref<engine::BoxCollider> boxCollider;
+  bool isDown = false;
+  bool arrowOnTarget = false;
+  engine::vec3 firstLocalPos{0};
+  engine::vec3 startPos{0};
+  engine::Ref<engine::Transform> firstParent;
+  engine::vec3 offset{0};
+  engine::vec3 posOnPress{0};
+
+  virtual void OnCreated();
+  virtual void ActiveGame();
+  virtual void StartGame(bool isMove, IItemDoneMove* doneMove, bool arrowTarget);
+  virtual void StartGame(IItemDoneMove* doneMove, bool arrowTarget);
+  virtual void OnTouchPress();
+  virtual void OnTouchDrag();
+  virtual void OnTouchRelease();
+  virtual void Return();
+  virtual void OnCompleteReturn() {}
+  virtual void Used(engine::vec3 posTarget);
+  virtual void OnCompleteUsed();
+
+  void SetManager(LevelsManagerBase* levelsManagerBase) { mLevelManager = levelsManagerBase; }
+  // The drop probe alone: the index of the first ray that meets collideName nearest, or -1.
+  int Probe() const;
+
+  void Awake() override { OnCreated(); }
+  void OnMouseDown() override { OnTouchPress(); }
+  void OnMouseDrag() override { OnTouchDrag(); }
+  void OnMouseUp() override { OnTouchRelease(); }
+
+ private:
+  void Setup(IItemDoneMove* doneMove, bool arrowTarget);
+};

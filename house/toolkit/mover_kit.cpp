@@ -1,0 +1,81 @@
+#include "house/toolkit/mover_kit.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+
+using engine::vec2;
+using engine::vec3;
+
+engine::Routine MoverKit::Motion(float rate, std::function<void(float)> pose) {
+  float t = 0;
+  while (t < 1) {
+    t += engine::Time::deltaTime * rate;
+    pose(t);
+    co_await engine::NextFrame{};
+  }
+}
+
+void MoverKit::SetKey(engine::AnimationCurve& c, int i, float time, float value) {
+  c.MoveKey(i, engine::Keyframe(time, value, 0, 0));
+}
+
+void MoverKit::AimFlight(engine::AnimationCurve& x, engine::AnimationCurve& y, vec2 from, vec2 goal,
+                         float rise) {
+  SetKey(x, 0, 0, from.x);
+  SetKey(x, 1, 1, goal.x);
+  SetKey(y, 0, 0, from.y);
+  SetKey(y, 1, 0.5f, from.y + rise);
+  SetKey(y, 2, 1, goal.y);
+}
+
+void MoverKit::AimReturn(engine::AnimationCurve& x, engine::AnimationCurve& y, vec2 from, vec2 to) {
+  SetKey(x, 0, 0, from.x);
+  SetKey(x, 1, 1, to.x);
+  SetKey(y, 0, 0, from.y);
+  SetKey(y, 1, 1, to.y);
+}
+
+std::array<vec3, 5> MoverKit::ProbeOrigins(vec3 c, vec2 box) {
+  const float w = box.x / 2, h = box.y / 2;
+  return {vec3(c.x, c.y, c.z), vec3(c.x + w, c.y + h, c.z), vec3(c.x + w, c.y - h, c.z),
+          vec3(c.x - w, c.y + h, c.z), vec3(c.x - w, c.y - h, c.z)};
+}
+
+int MoverKit::FiveRays(vec3 centre, vec2 box, vec3 direction, float length, const Match& match,
+                       engine::RaycastHit* hit) {
+  auto origins = ProbeOrigins(centre, box);
+  return Rays(origins.data(), static_cast<int>(origins.size()), direction, length, match, hit);
+}
+
+int MoverKit::Rays(const vec3* origins, int count, vec3 direction, float length, const Match& match,
+                   engine::RaycastHit* hit) {
+  for (int i = 0; i < count; ++i) {
+    engine::RaycastHit h;
+    if (engine::Physics::Raycast(origins[i], direction, length, &h) && match(h)) {
+      if (hit) *hit = h;
+      return i;
+    }
+  }
+  return -1;
+}
+
+MoverKit::Match MoverKit::MatchName(std::string name) {
+  return [name = std::move(name)](const engine::RaycastHit& h) {
+    return h.gameObject && h.gameObject->name == name;
+  };
+}
+
+MoverKit::Match MoverKit::MatchTag(std::string tag) {
+  return [tag = std::move(tag)](const engine::RaycastHit& h) {
+    return h.gameObject && h.gameObject->CompareTag(tag);
+  };
+}
+
+vec2 MoverKit::PointerWorld() {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return vec2(0);
+  vec2 s = engine::Input::mousePosition();
+  return vec2(cam->ScreenToWorldPoint(vec3(s, 10)));
+}

@@ -1,0 +1,52 @@
+#include "house/toolkit/mud.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/tween.h"
+#include "engine/core/type_registry.h"
+#include "house/toolkit/c_particle.h"
+
+void Mud::Awake() { startPos = transform()->position(); }
+
+void Mud::ActiveGame() {
+  transform()->SetPosition(startPos);
+  if (spriteRenderer) {
+    color = spriteRenderer->color;
+    color.a = 1;
+    spriteRenderer->color = color;
+  }
+  gameObject()->SetActive(true);
+}
+
+void Mud::StartGame(IMud* imud) {
+  transform()->SetPosition(startPos);
+  mud = imud;
+  engine::DOScale(transform(), 1.2f, 0.25f).SetLoops(4, engine::LoopType::Yoyo);
+  if (spriteRenderer) color = spriteRenderer->color;
+}
+
+bool Mud::Used() {
+  color.a -= 0.03f;
+  if (!spriteRenderer) return false;
+  spriteRenderer->color = color;
+  if (!(color.a < 0.2f)) return false;
+  C_Particle::f_ActivParticle(transform()->position(), 0, true);
+  gameObject()->SetActive(false);
+  if (IMud* r = mud.get()) r->AddMud();
+  return true;
+}
+
+void Mud_local::Awake() { localStartPos = transform()->localPosition(); }
+
+void Mud_local::ActiveGame() {
+  Mud::ActiveGame();
+  transform()->SetLocalPosition(localStartPos);
+}
+
+void Mud_local::StartGame(IMud* imud) {
+  Mud::StartGame(imud);
+  transform()->SetLocalPosition(localStartPos);
+}
+
+ENGINE_COMPONENT(Mud, spriteRenderer, dustId, color, startPos);
+ENGINE_COMPONENT(Mud_local, spriteRenderer, dustId, color, startPos, localStartPos);
