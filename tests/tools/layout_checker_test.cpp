@@ -1,0 +1,217 @@
+// The layout checker on the real assets (nothing to report) and on copies of the shoes layout
+// with one fault each, which it must name.
+#include "tools/layout_checker/layout_checker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/loader.h"
+#include "engine/core/resources.h"
+#include "engine/testing/world.h"
+
+using engine::testing::World;
+using nlohmann::json;
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (auto& l : lines) s += l + "\n";
+  return s;
+}
+
+TEST(LayoutChecker, EveryLayoutOfTheGamePasses) {
+  World w;
+  auto problems = layout_checker::CheckAll();
+  EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// The object at a path of names below the layout's root ("Items/Shoe2").
+json& At(json& root, const std::string& path) {
+  json* o = &root;
+  std::stringstream ss(path);
+  std::string name;
+  while (std::getline(ss, name, '/')) {
+    json* next = nullptr;
+    for (json& c : (*o)["children"])
+      if (c["name"] == name) next = &c;
+    if (!next) throw std::runtime_error("no " + path);
+    o = next;
+  }
+  return *o;
+}
+json& Comp(json& obj, const std::string& type) {
+  for (json& c : obj["components"])
+    if (c["type"] == type) return c;
+  throw std::runtime_error("no " + type);
+}
+
+struct Fault {
+  const char* what;
+  std::function<void(json&)> edit;
+  const char* expect;  // a fragment of the problem line
+  const char* level = "shoes";
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.what; }
+
+class LayoutFaults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(LayoutFaults, AreNamed) {
+  World w;
+  const std::string src = engine::Resources::assetsDir() + "/Resources/Levels/Shoes.json";
+  std::ifstream in(src);
+  std::stringstream text;
+  text << in.rdbuf();
+  json doc = engine::Loader::ParseDocument(text.str(), src, engine::kLayoutFormat);
+  GetParam().edit(doc);
+  const std::string dir = w.dataDir() + "/Resources";
+  std::filesystem::create_directories(dir + "/Levels");
+  std::ofstream(dir + "/Levels/Shoes.json") << doc.dump(1);
+  engine::Resources::SetRoots({dir});
+  auto problems = layout_checker::CheckLayout("Levels/Shoes", GetParam().level);
+  ASSERT_FALSE(problems.empty()) << GetParam().what;
+  EXPECT_NE(Joined(problems).find(GetParam().expect), std::string::npos) << GetParam().what << "\n"
+                                                                         << Joined(problems);
+}
+
+const Fault kFaults[] = {
+    {"a slot renamed", [](json& d) { At(d, "Cabinet/Places/Place3/Shoe3")["name"] = "Shoe9"; },
+     "Shoes/Items/Shoe3: under its target there must be exactly one collider named Shoe3 (found "
+     "0)"},
+    {"a slot in front of the shoes, where no probe starts behind it",
+     [](json& d) {
+       At(d, "Cabinet/Places/Place2/Shoe2")["transform"]["position"] = {0, 0.25, -4};
+     },
+     "Shoes/Items/Shoe2: dropped on its slot with every shoe on the floor, no probe ray meets "
+     "the slot first"},
+    {"a second slot for one shoe, in another place and nearer than that place's own",
+     [](json& d) {
+       json extra = At(d, "Cabinet/Places/Place5/Shoe5");
+       extra["name"] = "Shoe4";
+       extra["transform"]["position"] = {0, 0.25, -0.75};
+       At(d, "Cabinet/Places/Place5")["children"].push_back(extra);
+     },
+     "Shoes/Items/Shoe4: it also lands in the place of Shoe5"},
+    {"too few start points",
+     [](json& d) {
+       auto& list = Comp(d, "C_ShoesMananger")["mh_startTransform"];
+       list.erase(list.begin(), list.begin() + 3);
+     },
+     "fewer start points (5) than shoes (6)"},
+    {"a flight curve without its apex key",
+     [](json& d) {
+       Comp(At(d, "Items/Shoe6"), "C_ShoesMover")["usedY"] = {{0, 0}, {1, 0}};
+     },
+     "Shoes/Items/Shoe6: usedY needs 3 keys"},
+    {"a probe point on another shoe",
+     [](json& d) {
+       Comp(At(d, "Items/Shoe1"), "C_ShoesMover")["mh_ray"] = "Shoes/Items/Shoe2/Ray";
+     },
+     "Shoes/Items/Shoe1: C_ShoesMover.mh_ray must be the shoe or one of its children"},
+    {"a target outside the places",
+     [](json& d) {
+       At(d, "Cabinet")["children"].push_back({{"name", "Stray"},
+                                               {"components",
+                                                {{{"type", "C_Target"},
+                                                  {"mh_target", "Shoes/Cabinet/Stray"},
+                                                  {"mh_spriteRenderer", nullptr},
+                                                  {"pos", {{0, 0, 0}}}}}}});
+       Comp(At(d, "Items/Shoe1"), "C_ShoesMover")["c_target"] = "Shoes/Cabinet/Stray";
+     },
+     "Shoes/Cabinet/Stray: C_Target.mh_spriteRenderer is not set"},
+    {"the pool lists it for another level", [](json&) {},
+     "its manager runs shoes, the level pool lists it for tv", "tv"},
+    {"a reference the loader refuses",
+     [](json& d) { Comp(d, "C_ShoesMananger")["tugiayTf"] = "Shoes/Cupboard"; },
+     "unresolved reference \"Shoes/Cupboard\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shoes, LayoutFaults, ::testing::ValuesIn(kFaults));
+
+// The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
+// (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
+// behind it.
+const char* kKit = R"({
+  "format": "tidyhouse-layout", "name": "Kit",
+  "components": [{"type": "Level", "mananger": "Kit#LevelsManagerBase"},
+                 {"type": "LevelsManagerBase", "eLevel": "dishes"}],
+  "children": [
+    {"name": "Goal", "transform": {"position": [0, 2, -1]},
+     "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.2]}]},
+    {"name": "Target", "components": [
+       {"type": "C_Target", "mh_target": "Kit/Target/Ghost",
+        "mh_spriteRenderer": "Kit/Target/Ghost#SpriteRenderer", "pos": [[0, 0, 0]]}],
+     "children": [{"name": "Ghost", "components": [{"type": "SpriteRenderer"}]}]},
+    {"name": "Cup", "transform": {"position": [0, -2, 0]},
+     "components": [{"type": "BoxCollider", "size": [0.8, 0.8, 0.2]},
+                    {"type": "ItemMove", "target": "Kit/Target", "collideName": "Goal"}]},
+    {"name": "Home", "transform": {"position": [2, -2, 0]}, "children": [
+       {"name": "Brush", "components": [
+          {"type": "BoxCollider", "size": [0.6, 0.6, 0.2]},
+          {"type": "Brush", "rayTf": "Kit/Home/Brush", "boxCollider": "Kit/Home/Brush#BoxCollider"}]}]},
+    {"name": "Spot", "tag": "Mud", "transform": {"position": [-2, 0, 1]},
+     "components": [{"type": "SpriteRenderer"}, {"type": "BoxCollider", "size": [1, 1, 0.2]},
+                    {"type": "Mud", "spriteRenderer": "Kit/Spot#SpriteRenderer"}]}
+  ]})";
+
+struct KitCase {
+  const char* what;
+  std::function<void(json&)> edit;
+  const char* expect;  // "" for no problem at all
+};
+
+void PrintTo(const KitCase& c, std::ostream* os) { *os << c.what; }
+
+class ToolkitRules : public ::testing::TestWithParam<KitCase> {};
+
+TEST_P(ToolkitRules, NameWhatIsWrong) {
+  World w;
+  json doc = engine::Loader::ParseDocument(kKit, "Kit.json", engine::kLayoutFormat);
+  GetParam().edit(doc);
+  const std::string dir = w.dataDir() + "/Resources";
+  std::filesystem::create_directories(dir + "/Levels");
+  std::ofstream(dir + "/Levels/Kit.json") << doc.dump(1);
+  engine::Resources::SetRoots({dir});
+  auto problems = layout_checker::CheckLayout("Levels/Kit", "dishes");
+  if (std::string(GetParam().expect).empty()) {
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+  } else {
+    EXPECT_NE(Joined(problems).find(GetParam().expect), std::string::npos)
+        << GetParam().what << "\n"
+        << Joined(problems);
+  }
+}
+
+const KitCase kKitCases[] = {
+    {"as written", [](json&) {}, ""},
+    {"the goal behind the cup: the cup's own box is met first",
+     [](json& d) {
+       At(d, "Goal")["transform"]["position"] = {0, 2, 1};
+     },
+     "Kit/Cup: its probe does not reach \"Goal\""},
+    {"no collider of that name",
+     [](json& d) { Comp(At(d, "Cup"), "ItemMove")["collideName"] = "Shelf"; },
+     "Kit/Cup: no collider is named \"Shelf\""},
+    {"a spot without its tag", [](json& d) { At(d, "Spot").erase("tag"); },
+     "Kit/Spot: a dirt spot must carry the tag \"Mud\""},
+    {"a lid between the spot and the brush's probe",
+     [](json& d) {
+       d["children"].push_back(
+           {{"name", "Lid"},
+            {"transform", {{"position", {-2, 0, 1.6}}}},
+            {"components", {{{"type", "BoxCollider"}, {"size", {2, 2, 0.1}}}}}});
+     },
+     "Kit/Home/Brush: its probe from behind does not reach the spot Kit/Spot"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kit, ToolkitRules, ::testing::ValuesIn(kKitCases));
+
+}  // namespace
