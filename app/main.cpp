@@ -1,18 +1,28 @@
-// Tidy House: the command line, the build list, and the start of the engine.
+// Tidy House: the command line, the build list, and the start of the engine on its desktop or
+// headless face.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
 #include "engine/core/prefs.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/platform/headless.h"
+#include "engine/platform/replay.h"
+#include "engine/platform/sdl/desktop.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/sdk/sdk_settings.h"
+#include "house/dev_level.h"
 
 namespace {
 
@@ -23,25 +33,53 @@ const char* kHelp =
     "  ./play --headless ...       run without a window\n"
     "\n"
     "Flags:\n"
-    "  --headless                  no window, no sound device; fixed 60 fps step\n"
-    "  --seconds N                 (headless) run N seconds of frames, then quit (default 5)\n"
+    "  --headless                  no window, no sound device; a fixed 60 fps step\n"
+    "  --seconds N                 run N seconds of frames, then quit (headless default 5)\n"
+    "  --size WxH                  window or screen size in pixels (default 540x960)\n"
+    "  --scene NAME                start this scene (default: scene 0; also: showcase)\n"
+    "  --level NAME                start one chore directly (shoes, ...), for development\n"
+    "  --screenshot FILE           write the frame at --at seconds to FILE (PNG)\n"
+    "  --at SECONDS                when to take the screenshot (default 1)\n"
+    "  --script FILE               replay timed pointer events (see docs/replays.md)\n"
     "  --seed N                    seed of the random generator\n"
     "  --data-dir DIR              where the save file and preferences live\n"
+    "  --sdk local|scripted        phone SDK stand-ins: local draws test ads and dialogs and\n"
+    "                              writes analytics to the data directory (default); scripted\n"
+    "                              answers from a script only, as in tests\n"
+    "  --sdk-script FILE           SDK answers to replay (docs/sdk_standins.md); the data\n"
+    "                              directory's sdk_settings.json may set both\n"
     "  --help                      this text\n";
 
 struct Options {
   bool headless = false;
-  float seconds = 5;
+  std::optional<float> seconds;
   unsigned seed = 0;
   bool seeded = false;
   std::string dataDir;
+  int width = 540, height = 960;
+  std::string scene;
+  std::string level;
+  std::string screenshot;
+  float at = 1;
+  std::string script;
+  engine::sdk::SdkChoice sdk;
 };
 
 bool ParseFloat(const char* s, float* out) {
   char* end = nullptr;
   float v = std::strtof(s, &end);
-  if (!end || *end || !(v >= 0)) return false;
+  if (!end || *end || !(v >= 0) || !std::isfinite(v)) return false;
   *out = v;
+  return true;
+}
+
+bool ParseSize(const char* s, int* w, int* h) {
+  int a = 0, b = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(s, "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+  *w = a;
+  *h = b;
   return true;
 }
 
@@ -51,11 +89,38 @@ int Fail(const std::string& msg) {
 }
 
 // Scene 0 until the start-up sequence exists: a camera over an empty room.
-void BootMinimalScene() {
+void BuildMinimalScene() {
   auto* cam = engine::GameObject::Create("Main Camera");
   cam->tag = "MainCamera";
   cam->transform()->SetPosition({0, 0, -10});
   cam->AddComponent<engine::Camera>();
+}
+
+// The build list: index 0 starts the game; named scenes come from assets/Scenes.
+void SetBuildList() {
+  engine::SceneManager::SetBuildList({{"Start", BuildMinimalScene}, "showcase"});
+}
+
+// Loads what the command line asked for; false when it can't be had.
+bool Boot(const Options& o) {
+  engine::Engine::Reset();
+  std::string why;
+  if (!engine::sdk::StartSdk(o.sdk, engine::sdk::Mode::Local, &why)) {
+    std::fprintf(stderr, "tidyhouse: %s\n", why.c_str());
+    return false;
+  }
+  SetBuildList();
+  if (!o.level.empty()) return DevLevel::Start(o.level) != nullptr;
+  if (o.scene.empty()) {
+    engine::SceneManager::LoadScene(0);
+    return true;
+  }
+  if (engine::SceneManager::BuildIndexOf(o.scene) < 0) {
+    engine::Log::Error("No scene named '" + o.scene + "' in the build list");
+    return false;
+  }
+  engine::SceneManager::LoadScene(o.scene);
+  return true;
 }
 
 }  // namespace
@@ -64,31 +129,66 @@ int main(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    auto next = [&](const char* what) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)what;
-      return argv[++i];
-    };
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
     if (a == "--help" || a == "-h") {
       std::fputs(kHelp, stdout);
       return 0;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--seconds") {
-      const char* v = next("N");
-      if (!v || !ParseFloat(v, &o.seconds)) return Fail("--seconds needs a number of seconds");
+      float s = 0;
+      if (!(v = value()) || !ParseFloat(v, &s)) return Fail("--seconds needs a number of seconds");
+      o.seconds = s;
     } else if (a == "--seed") {
-      const char* v = next("N");
-      if (!v) return Fail("--seed needs a number");
+      if (!(v = value())) return Fail("--seed needs a number");
       o.seed = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
       o.seeded = true;
     } else if (a == "--data-dir") {
-      const char* v = next("DIR");
-      if (!v) return Fail("--data-dir needs a directory");
+      if (!(v = value())) return Fail("--data-dir needs a directory");
       o.dataDir = v;
+    } else if (a == "--size") {
+      if (!(v = value()) || !ParseSize(v, &o.width, &o.height)) return Fail("--size needs WxH, e.g. 540x960");
+    } else if (a == "--scene") {
+      if (!(v = value())) return Fail("--scene needs a scene name");
+      o.scene = v;
+    } else if (a == "--level") {
+      if (!(v = value())) return Fail("--level needs a chore name");
+      o.level = v;
+    } else if (a == "--screenshot") {
+      if (!(v = value())) return Fail("--screenshot needs a file name");
+      o.screenshot = v;
+    } else if (a == "--at") {
+      if (!(v = value()) || !ParseFloat(v, &o.at)) return Fail("--at needs a number of seconds");
+    } else if (a == "--sdk") {
+      if (!(v = value()) || !(o.sdk.mode = engine::sdk::ParseMode(v)))
+        return Fail("--sdk needs local or scripted");
+    } else if (a == "--sdk-script") {
+      if (!(v = value())) return Fail("--sdk-script needs a file");
+      o.sdk.script = v;
+    } else if (a == "--script") {
+      if (!(v = value())) return Fail("--script needs a file");
+      o.script = v;
     } else {
       return Fail("unknown flag " + a);
     }
+  }
+
+  std::string why;
+  if (!o.headless && !engine::Desktop::Available(&why)) {
+    std::fprintf(stderr,
+                 "tidyhouse: can't open a window here (%s).\n"
+                 "Run without a window instead, for example:\n"
+                 "  ./play --headless --seconds 10\n"
+                 "  ./play --headless --scene showcase --screenshot out.png --at 2\n",
+                 why.c_str());
+    return 1;
+  }
+
+  std::optional<engine::Replay> replay;
+  if (!o.script.empty()) {
+    replay = engine::Replay::Load(o.script, &why);
+    if (!replay) return Fail(why);
   }
 
   engine::SetMainThread();
@@ -97,15 +197,39 @@ int main(int argc, char** argv) {
   engine::Prefs::UseStore(std::make_shared<engine::FilePrefsStore>(
       engine::Application::persistentDataPath() + "/prefs.json"));
   engine::Random::InitState(o.seeded ? o.seed : static_cast<unsigned>(std::time(nullptr)));
-  engine::Engine::Reset();
-  BootMinimalScene();
+  engine::Screen::Set(o.width, o.height, 160);
+  if (!Boot(o)) return 1;
 
-  if (!o.headless) {
-    std::fprintf(stderr,
-                 "tidyhouse: this build has no window yet; run ./play --headless --seconds N\n");
-    return 1;
+  bool shot = false;
+  auto afterFrame = [&](double seconds) {
+    if (replay) replay->Apply(seconds);
+    if (!o.screenshot.empty() && !shot && seconds + 1e-6 >= o.at) {
+      shot = true;
+      if (engine::Renderer::Screenshot(o.screenshot)) engine::Log::Info("screenshot: " + o.screenshot);
+      if (!o.seconds) return false;  // a screenshot alone ends the run
+    }
+    return !o.seconds || seconds + 1e-6 < *o.seconds;
+  };
+
+  if (o.headless) {
+    if (!o.screenshot.empty()) engine::Renderer::Enable(true);
+    float seconds = o.seconds ? *o.seconds : (o.screenshot.empty() ? 5.0f : o.at + 0.5f);
+    engine::HeadlessRun run{seconds, 1.0f / 60.0f, afterFrame};
+    int frames = engine::RunHeadless(run);
+    engine::Log::Info("ran " + std::to_string(frames) + " frames");
+    engine::Engine::Reset();  // the objects go while every system they use is still there
+    return 0;
   }
-  int frames = engine::RunHeadless({o.seconds, 1.0f / 60.0f, nullptr});
-  engine::Log::Info("ran " + std::to_string(frames) + " frames");
-  return 0;
+
+  engine::Renderer::Enable(true);
+  engine::Audio::UseDesktopBackend();
+  engine::DesktopOptions d;
+  d.width = o.width;
+  d.height = o.height;
+  d.title = engine::Application::productName();
+  d.drawFrame = engine::Renderer::WindowFrame;
+  d.afterFrame = afterFrame;
+  int rc = engine::Desktop::Run(d);
+  engine::Engine::Reset();
+  return rc;
 }
