@@ -3,7 +3,6 @@
 // always come to an end.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -33,14 +32,6 @@ void PrepareAdmob(engine::testing::World& w, bool inter, bool rewardInter, bool 
   ASSERT_EQ(Admob().RewardInterIsReady(), rewardInter);
   ASSERT_EQ(Admob().RewardIsReady(), reward);
   Log::ClearCaptured();
-}
-
-::testing::AssertionResult NamesNormalised() {
-  static const std::regex kName("^[a-z0-9_]{1,32}$");
-  for (const auto& e : sdk::firebase::FirebaseAnalytics::SentEvents())
-    if (!std::regex_match(e.name, kName))
-      return ::testing::AssertionFailure() << "event name \"" << e.name << "\"";
-  return ::testing::AssertionSuccess();
 }
 
 // The names in want appear in sent, in this order (others may come between).
@@ -563,6 +554,34 @@ TEST(AdsMediation, NoDefaultNetworkNoFacadeAndMissingSettings) {
     EXPECT_EQ(*reward.heard, (V{{AdEvent::Exception, AdType::Reward}}));
     EXPECT_TRUE(Log::Contains(AdsSettings::kMissingMessage));
   }
+}
+
+TEST(AdsMediation, AnotherFormatsLoadFailureLeavesTheShowingAdPaused) {
+  engine::testing::World w;
+  StartRun(w);
+  sdk::Script::Edit([](sdk::ScriptData& s) {
+    s.admob.units["inter-1"].loads = {
+        {.show = std::vector<sdk::AdOutcome>{{.kind = sdk::AdOutcomeKind::Opened},
+                                             {.kind = sdk::AdOutcomeKind::Impression},
+                                             {.kind = sdk::AdOutcomeKind::Closed, .delay = 3}}}};
+    s.admob.units["reward-1"].loads = {{}, {.delay = 1, .error = sdk::ScriptedError{3, "No fill"}}};
+  });
+  PrepareAdmob(w, true, false, true);
+  engine::Time::timeScale = 0.8f;
+  Caller inter;
+  AdsManager::ShowInterstitial(inter.cb(), "Kitchen", "complete", true);
+  w.Advance(0.7f);  // the half second before the pause runs at the game's scale
+  ASSERT_EQ(engine::Time::timeScale, 0);
+  // The rewarded ad's next load fails while the interstitial is still up.
+  Admob().rewardedAd->Destroy();
+  Admob().RewardLoad();
+  w.Advance(1.5f);
+  EXPECT_EQ(Admob().StatusReward(), AdEvent::LoadNotAvaiable);
+  EXPECT_EQ(engine::Time::timeScale, 0);
+  EXPECT_TRUE(engine::AudioListener::pause);
+  w.Advance(1.5f);
+  EXPECT_EQ(engine::Time::timeScale, 0.8f);  // the scale the show found
+  EXPECT_FALSE(engine::AudioListener::pause);
 }
 
 }  // namespace

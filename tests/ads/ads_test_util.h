@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,6 +148,15 @@ inline ::testing::AssertionResult NoRequestWithoutConsent() {
       return ::testing::AssertionFailure()
              << c.operation << " " << c.Arg("adUnitId") << " without consent\n"
              << sdk::Recorder::Dump();
+  return ::testing::AssertionSuccess();
+}
+
+// Every event the analytics service took has a normalised name of at most 32 characters.
+inline ::testing::AssertionResult NamesNormalised() {
+  static const std::regex kName("^[a-z0-9_]{1,32}$");
+  for (const auto& e : sdk::firebase::FirebaseAnalytics::SentEvents())
+    if (!std::regex_match(e.name, kName))
+      return ::testing::AssertionFailure() << "event name \"" << e.name << "\"";
   return ::testing::AssertionSuccess();
 }
 

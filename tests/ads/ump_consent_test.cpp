@@ -148,6 +148,7 @@ TEST(UmpConsentThreads, EventsInOrderAndNoAdRequestWithoutConsent) {
 
     AskForAds(w);
     EXPECT_TRUE(NoRequestWithoutConsent());
+    EXPECT_TRUE(NamesNormalised());
     if (!c.canRequest) {
       EXPECT_EQ(AdRequests(), 0) << sdk::Recorder::Dump();
     }
