@@ -8,9 +8,15 @@
 
 #include "ads/admob_interstitial.h"
 #include "ads/admob_mrec.h"
+#include "ads/admob_mrec_inter.h"
 #include "ads/ads_manager.h"
 #include "engine/core/time.h"
 #include "engine/sdk/admob/ad_types.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "placements_test_util.h"
 
 using engine::sdk::AdLoadAnswer;
@@ -352,4 +358,55 @@ TEST(OpeningMrec, NothingIsLoadedOrShownWithoutConsent) {
   EXPECT_EQ(t.heard, (std::vector<std::string>{"LoadNotAvaiable"}));
   EXPECT_TRUE(placements_test::AdRequests().empty());
   EXPECT_EQ(t.mrec->adUnitIdIndex, 0) << "a refusal is no failure of the id";
+}
+
+// The MREC shown as a full-screen ad: a countdown on unscaled time while the game is paused,
+// then the close button; closing early is a Close, closing after the countdown a ShowSuccess.
+TEST(MrecAsInterstitial, CountsDownWhilePausedThenOffersTheCloseButton) {
+  for (bool waitForTheEnd : {true, false}) {
+    SCOPED_TRACE(waitForTheEnd ? "closed after the countdown" : "closed early");
+    AdsRun run;
+    run.AllowAds();
+    engine::GameObject* root = engine::CreateUIObject("Canvas");
+    root->AddComponent<engine::Canvas>();
+    engine::GameObject* content = engine::CreateUIObject("Content", root->transform());
+    auto* group = content->AddComponent<engine::CanvasGroup>();
+    auto* label =
+        engine::CreateUIObject("Status", content->transform())->AddComponent<engine::Text>();
+    auto* close =
+        engine::CreateUIObject("Close", content->transform())->AddComponent<engine::Button>();
+    engine::GameObject* g = engine::GameObject::Create("MrecInter");
+    g->SetActive(false);
+    auto* m = g->AddComponent<AdmobMrecInter>();
+    m->content = group;
+    m->timeEnableCloseStatus = label;
+    m->closeButton = close;
+    m->InitAd({"mrec-1"});
+    g->SetActive(true);
+    run.w.Frames(1);
+    EXPECT_FALSE(content->activeSelf());
+
+    std::vector<std::string> heard;
+    m->CheckToShow([&](AdEvent e, AdType) { heard.push_back(Name(e)); }, "level_end", "default", 3);
+    EXPECT_EQ(label->text(), "AD is loading...");
+    run.w.Advance(0.6f);
+    EXPECT_EQ(label->text(), "3 seconds remaining");
+    EXPECT_EQ(engine::Time::timeScale, 0);
+    ASSERT_TRUE(m->ad);
+    EXPECT_TRUE(m->ad->IsVisible());
+    EXPECT_FALSE(close->gameObject()->activeSelf());
+    if (waitForTheEnd) {
+      run.w.Advance(3);
+      EXPECT_EQ(label->text(), "Thanks for watching");
+      EXPECT_TRUE(close->gameObject()->activeSelf());
+      close->Press();
+    } else {
+      m->Close();
+    }
+    run.w.Advance(0.5f);
+    EXPECT_EQ(heard, (std::vector<std::string>{waitForTheEnd ? "ShowSuccess" : "Close"}));
+    EXPECT_FALSE(m->ad->IsVisible());
+    EXPECT_FALSE(content->activeSelf());
+    EXPECT_EQ(engine::Time::timeScale, 1);
+  }
 }
