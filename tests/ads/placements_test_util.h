@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,15 +60,15 @@ struct AdsRun {
   void Consent(engine::sdk::ump::ConsentStatus status) {
     engine::sdk::Script::Edit(
         [status](engine::sdk::ScriptData& s) { s.ump.updates = {{.status = status}}; });
-    bool done = false;
+    std::atomic<bool> done{false};  // the consent service answers on its worker
     engine::sdk::ump::ConsentInformation::Update({}, [&done](auto) { done = true; });
-    w.WaitUntil([&] { return done; }, 5);
+    w.WaitUntil([&] { return done.load(); }, 5);
     w.Frames(1);
   }
   void StartSdk() {
-    bool done = false;
+    std::atomic<bool> done{false};
     engine::sdk::admob::MobileAds::Initialize([&done](auto) { done = true; });
-    w.WaitUntil([&] { return done; }, 5);
+    w.WaitUntil([&] { return done.load(); }, 5);
   }
   // Consent allows requests and the SDK has started.
   void AllowAds() {
