@@ -1,7 +1,9 @@
 #include "ads/admob_helper.h"
 
+#include <cmath>
 #include <stdexcept>
 
+#include "ads/admob_mrec.h"
 #include "ads/ads_manager.h"
 #include "ads/ads_text.h"
 #include "ads/ump.h"
@@ -11,6 +13,7 @@
 #include "engine/core/guard.h"
 #include "engine/core/main_queue.h"
 #include "engine/core/type_registry.h"
+#include "foundation/game_config.h"
 #include "foundation/main_thread_dispatcher.h"
 
 namespace admob = engine::sdk::admob;
@@ -641,13 +644,299 @@ void AdmobHelper::RewardInterOnShowFailed(const AdObject& obj) {
   RewardInterLoad();
 }
 
-// Banner: the banner and the medium rectangle are not served by this helper yet; the calls are
-// accepted and logged so the facade's routing can already name AdMob.
-void AdmobHelper::BannerInit() { AdsManager::Log(TAG() + "BannerInit"); }
-void AdmobHelper::BannerLoad() { AdsManager::Log(TAG() + "BannerLoad"); }
-void AdmobHelper::BannerShow() { AdsManager::Log(TAG() + "BannerShow"); }
-void AdmobHelper::BannerHide() { AdsManager::Log(TAG() + "BannerHide"); }
-void AdmobHelper::BannerDestroy() { AdsManager::Log(TAG() + "BannerDestroy"); }
+// Banner -----------------------------------------------------------------------------------------
+
+namespace {
+const char* kBannerLoad = "BannerLoad";
+
+bool BannerAllowed(const AdmobHelper& h) { return h.isInit && UMP::CanRequestAds(); }
+
+std::string PosName(BannerPos p) { return engine::EnumName(p); }
+
+std::string F(float v) { return std::to_string(v); }
+}  // namespace
+
+void AdmobHelper::BannerInit() {
+  if (!BannerAllowed(*this)) {
+    AdsManager::LogWarning(TAG() + "BannerInit: isInit: " + TrueFalse(isInit) +
+                           " CanRequestAds: " + TrueFalse(UMP::CanRequestAds()) + " --> return");
+    return;
+  }
+  adBannerAdUnitIdList = AdsManager::SettingsAds().ADMOB().bannerIds;
+  BannerLoad();
+}
+
+void AdmobHelper::ScheduleBannerLoad(float delay) {
+  CancelInvoke(kBannerLoad);
+  Invoke(kBannerLoad, delay, [this] { BannerLoad(); });
+}
+
+void AdmobHelper::BannerLoad() {
+  try {
+    if (bannerStatus == AdEvent::LoadRequest) {
+      AdsManager::LogWarning(TAG() + "BannerAd is LOADING --> RETURN");
+      return;
+    }
+    if (!BannerAllowed(*this)) {
+      AdsManager::LogWarning(TAG() + "BannerLoad: isInit: " + TrueFalse(isInit) +
+                             " CanRequestAds: " + TrueFalse(UMP::CanRequestAds()) + " --> return");
+      return;
+    }
+    BannerDestroy();
+    Rotate(adBannerAdUnitIdList, adBannerAdUnitIdIndex, bannerAdUnitId);
+    const AdsSettings& settings = AdsManager::SettingsAds();
+    const bool test = settings.useAdmobTestAdUnitId;
+    if (test) bannerAdUnitId = admob::SampleAdUnitIds::Banner(SamplePlatform());
+    AdsManager::Log(TAG() + "BannerAd Load: " + bannerAdUnitId +
+                    " Settings.useAdmobTestAdUnitId: " + TrueFalse(test));
+    if (bannerAdUnitId.empty()) {
+      AdsManager::LogWarning(TAG() + "BannerAd UnitId NULL or EMPTY --> RETURN");
+      return;
+    }
+    const admob::AdSize size =
+        settings.fixBannerSmallSize
+            ? admob::AdSize::Banner
+            : admob::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(
+                  admob::AdSize::FullWidth);
+    const admob::AdPosition position = settings.bannerPosition == BannerPos::TopCenter
+                                           ? admob::AdPosition::Top
+                                           : admob::AdPosition::Bottom;
+    bannerView = admob::BannerView::Create(Trimmed(bannerAdUnitId), size, position);
+    engine::Ref<AdmobHelper> self(this);
+    std::weak_ptr<admob::BannerView> weak = bannerView;
+    // Only the current view's events count; a destroyed one may still have some queued.
+    auto onMain = [self, weak](std::function<void(AdmobHelper&)> fn) {
+      OnMain(self, [weak, fn](AdmobHelper& h) {
+        auto view = weak.lock();
+        if (view && view == h.bannerView) fn(h);
+      });
+    };
+    bannerView->OnBannerAdLoaded +=
+        [onMain] { onMain([](AdmobHelper& h) { h.OnBannerAdLoaded(); }); };
+    bannerView->OnBannerAdLoadFailed += [onMain](const admob::LoadAdError& e) {
+      AdObject error = std::make_shared<admob::LoadAdError>(e);
+      onMain([error](AdmobHelper& h) { h.OnBannerAdLoadFailed(error); });
+    };
+    bannerView->OnAdClicked += [onMain] { onMain([](AdmobHelper& h) { h.OnBannerClicked(); }); };
+    bannerView->OnAdPaid += [onMain](const admob::AdValue& value) {
+      onMain([value](AdmobHelper& h) { h.OnBannerPaid(value); });
+    };
+    SetStatusBanner(AdEvent::LoadRequest);
+    admob::AdRequest request;
+    if (useCollapsible) request.extras["collapsible"] = "bottom";
+    bannerView->LoadAd(request);
+  } catch (const std::exception& e) {
+    AdsManager::LogException(e);
+  }
+}
+
+void AdmobHelper::OnBannerAdLoaded() {
+  SetStatusBanner(AdEvent::LoadAvaiable);
+  if (AdsManager::IsShowBannerRequest)
+    UpdateBannerPos();
+  else
+    BannerHide();
+  AdsManager::Log(TAG() + "OnBannerAdLoaded: IsShowBannerRequest: " +
+                  TrueFalse(AdsManager::IsShowBannerRequest) +
+                  " bannerPosition: " + PosName(AdsManager::SettingsAds().bannerPosition));
+}
+
+void AdmobHelper::OnBannerAdLoadFailed(const AdObject& obj) {
+  const admob::LoadAdError* e = AsLoadError(obj);
+  if (!e) return;
+  AdsManager::LogError(TAG() + "OnBannerAdLoadFailed Error: " + e->GetMessage() + " re-trying in " +
+                       std::to_string(5 * bannerReloadCount) + " seconds " +
+                       std::to_string(bannerReloadCount) + "/" + std::to_string(bannerReloadMax) +
+                       " bannerAdUnitIdIndex: " + std::to_string(adBannerAdUnitIdIndex) +
+                       " bannerAdUnitId: " + bannerAdUnitId);
+  SetStatusBanner(AdEvent::LoadNotAvaiable);
+  ++adBannerAdUnitIdIndex;
+  if (bannerReloadCount < bannerReloadMax) {
+    ++bannerReloadCount;
+    ScheduleBannerLoad(5.0f * static_cast<float>(bannerReloadCount));
+  }
+}
+
+void AdmobHelper::OnBannerClicked() {
+  adUseBannerSwitchCount = 0;
+  ++adBannerAdUnitIdIndex;
+  ScheduleBannerLoad(1.0f);
+}
+
+void AdmobHelper::OnBannerPaid(const admob::AdValue& value) {
+  SetStatusBanner(AdEvent::ShowSuccess);
+  AdsManager::LogImpressionData(AdMediation::ADMOB,
+                                useCollapsible ? "banner_collapsible" : "banner_smart", value,
+                                bannerAdUnitId);
+  ++adUseBannerSwitchCount;
+  GameConfig* config = AdsManager::GameConfig();
+  const int32_t switchAt = config ? config->adUseBannerSwitch() : 3;
+  const int32_t reloadAfter = config ? config->adUseBannerTimeReLoad() : 30;
+  if (adUseBannerSwitchCount >= switchAt && reloadAfter > 0) {
+    adUseBannerSwitchCount = 0;
+    ++adBannerAdUnitIdIndex;
+    ScheduleBannerLoad(static_cast<float>(reloadAfter));
+  }
+  engine::Log::Info(TAG() + "BannerAd ReLoad: " + bannerAdUnitId + " adUseBannerSwitch: " +
+                    std::to_string(adUseBannerSwitchCount) + "/" + std::to_string(switchAt) +
+                    " adUseBannerTimeReLoad: " + std::to_string(reloadAfter));
+}
+
+void AdmobHelper::BannerShow() {
+  AdsManager::Log(TAG() + "BannerShow " + bannerAdUnitId +
+                  " bannerPosition: " + PosName(AdsManager::SettingsAds().bannerPosition));
+  if (!bannerView) return;
+  if (!BannerAllowed(*this)) {
+    AdsManager::LogWarning(TAG() + "BannerShow: CanRequestAds FALSE --> return");
+    return;
+  }
+  SetStatusBanner(AdEvent::ShowRequest);
+  bannerView->Show();
+  UpdateBannerPos();
+  SetStatusBanner(AdEvent::Show);
+}
+
+void AdmobHelper::BannerHide() {
+  AdsManager::Log(TAG() + "BannerHide " + bannerAdUnitId +
+                  " bannerPosition: " + PosName(AdsManager::SettingsAds().bannerPosition));
+  if (bannerView) bannerView->Hide();
+}
+
+void AdmobHelper::BannerDestroy() {
+  if (!bannerView) return;
+  engine::Guarded("AdmobHelper BannerDestroy", [&] { bannerView->Destroy(); });
+  bannerView.reset();
+  // A load in flight never answers now: LoadRequest would refuse every later load.
+  if (bannerStatus == AdEvent::LoadRequest) SetStatusBanner(AdEvent::None);
+}
+
+void AdmobHelper::UpdateBannerPos() {
+  if (!bannerView) return;
+  const AdsSettings& settings = AdsManager::SettingsAds();
+  const bool top = settings.bannerPosition == BannerPos::TopCenter;
+  if (!settings.fixBannerSmallSize && !top &&
+      engine::Application::platform == engine::RuntimePlatform::IPhonePlayer) {
+    SetAdCustomPosition(bannerView, BannerPos::BottomCenter, glm::ivec2(0, 0));
+    return;
+  }
+  bannerView->SetPosition(top ? admob::AdPosition::Top : admob::AdPosition::Bottom);
+}
+
+void AdmobHelper::OnApplicationPause(bool paused) {
+  if (!paused) UpdateBannerPos();
+}
+
+// Custom position --------------------------------------------------------------------------------
+
+void AdmobHelper::SetAdCustomPosition(const std::shared_ptr<admob::BannerView>& ad,
+                                      BannerPos adPosition, glm::ivec2 adPositionOffset) {
+  MainThreadDispatcher::Enqueue(std::function<void()>([ad, adPosition, adPositionOffset] {
+    try {
+      PlaceAtCustomPosition(ad, adPosition, adPositionOffset);
+    } catch (const std::exception& e) {
+      AdsManager::LogException(e);
+    }
+  }));
+}
+
+void AdmobHelper::PlaceAtCustomPosition(const std::shared_ptr<admob::BannerView>& ad,
+                                        BannerPos adPosition, glm::ivec2 adPositionOffset) {
+  if (!ad) throw std::invalid_argument("Ad NULL");
+  if (!(DeviceScalePixel > 0)) DeviceScalePixel = admob::MobileAds::Utils::GetDeviceScale();
+  // A scale of 0 (or none at all) gives no finite size: the standard banner's size stands in.
+  float adWidth = ad->GetWidthInPixels() / DeviceScalePixel;
+  if (!std::isfinite(adWidth)) adWidth = 320;
+  float adHeight = ad->GetHeightInPixels() / DeviceScalePixel;
+  if (!std::isfinite(adHeight)) adHeight = 50;
+  if (!(DeviceScalePixel > 0)) DeviceScalePixel = 3;
+
+  const float screenW = static_cast<float>(engine::Screen::width);
+  const float screenH = static_cast<float>(engine::Screen::height);
+  engine::Rect safe = engine::Screen::safeArea;
+  // An empty safe area (a window not laid out yet) would divide by zero: use the whole screen.
+  if (!(safe.width > 0) || !(safe.height > 0)) safe = engine::Rect{0, 0, screenW, screenH};
+  if (!(safe.width > 0) || !(safe.height > 0)) {
+    AdsManager::LogWarning("SetAdCustomPosition: empty screen --> RETURN");
+    return;
+  }
+  const float safeRatio = safe.width / safe.height;
+
+  if (!(DeviceSafeWidthPixel > 0))
+    DeviceSafeWidthPixel = static_cast<float>(admob::MobileAds::Utils::GetDeviceSafeWidth());
+  if (!(DeviceSafeWidthPixel > 0)) DeviceSafeWidthPixel = 832;
+
+  const float bottomInset = safe.y;
+  const float topInset = screenH - safe.y - safe.height;
+  DeviceSafeHeightPixel = DeviceSafeWidthPixel / safeRatio;
+  const float k = DeviceSafeHeightPixel / safe.height;
+  const float topInsetUnits = topInset * k;
+  const float bottomInsetUnits = bottomInset * k;
+  const float fullHeightUnits = k * screenH;
+  const float fullWidthUnits = k * screenW;
+
+  const int yMax = static_cast<int>(fullHeightUnits - adHeight - topInsetUnits);
+  const int xMax = static_cast<int>(DeviceSafeWidthPixel - adWidth);
+  const int yMid = static_cast<int>(yMax * 0.5f);
+  const int xMid = static_cast<int>(xMax * 0.5f);
+
+  engine::Log::Info("------------------\nfullArea: " + F(screenW) + "x" + F(screenH) +
+                    " ratio: " + F(screenW / screenH) + "\ntopInset: " + F(topInset) +
+                    " bottomInset: " + F(bottomInset) + "\nfullAreaDp: " + F(fullWidthUnits) + "x" +
+                    F(fullHeightUnits) + "\nsafeArea: " + F(safe.x) + "," + F(safe.y) + " " +
+                    F(safe.width) + "x" + F(safe.height) +
+                    "\nadScreen: " + F(ad->GetWidthInPixels()) + "x" + F(ad->GetHeightInPixels()) +
+                    "\nDeviceScalePixel: " + F(DeviceScalePixel) +
+                    "\ntopInsetDp: " + F(topInsetUnits) + " bottomInsetDp: " + F(bottomInsetUnits) +
+                    "\nadSize: " + F(adWidth) + "x" + F(adHeight) +
+                    "\nxMax: " + std::to_string(xMax) + " yMax: " + std::to_string(yMax));
+
+  const int ox = adPositionOffset.x, oy = adPositionOffset.y;
+  int x = xMid, y = yMax;
+  switch (adPosition) {
+    case BannerPos::Center:
+      x = xMid + ox;
+      y = yMid - oy;
+      break;
+    case BannerPos::TopCenter:
+      x = xMid + ox;
+      y = -oy;
+      break;
+    case BannerPos::BottomCenter:
+      x = xMid + ox;
+      y = yMax - oy;
+      break;
+    case BannerPos::LeftCenter:
+      x = ox;
+      y = yMid - oy;
+      break;
+    case BannerPos::RightCenter:
+      x = xMax + ox;
+      y = yMid - oy;
+      break;
+    default:
+      break;
+  }
+  ad->SetPosition(x, y);
+}
+
+// Medium rectangle -------------------------------------------------------------------------------
+
+void AdmobHelper::MrecShow(BannerPos position, glm::ivec2 offsetPosition,
+                           const std::string& placementName, const std::string& itemName) {
+  AdmobMrec* mrec = mRec.get();
+  if (!mrec || !BannerAllowed(*this)) return;
+  if (mrec->isCanShowAd()) {
+    mrec->ShowAd(position, offsetPosition);
+    return;
+  }
+  mrec->InitAd(AdsManager::SettingsAds().ADMOB().mrecIds);
+  StartRoutine(mrec->IELoadAd(nullptr, position, offsetPosition, std::string(), placementName,
+                              itemName, 5.0f));
+}
+
+void AdmobHelper::MrecHide() {
+  if (AdmobMrec* mrec = mRec.get()) mrec->HideAd();
+}
 
 ENGINE_COMPONENT(AdmobHelper, rewardReloadMax, interReloadMax, bannerReloadMax,
                  rewardInterReloadMax);

@@ -13,8 +13,12 @@
 #include <vector>
 
 #include "ads/ads_base.h"
+#include "engine/core/math.h"
+#include "engine/sdk/admob/banner_view.h"
 #include "engine/sdk/admob/full_screen_ad.h"
 #include "engine/sdk/admob/mobile_ads.h"
+
+class AdmobMrec;
 
 class AdmobHelper : public AdsBase<AdmobHelper>, public IAdsBase {
  public:
@@ -92,14 +96,39 @@ class AdmobHelper : public AdsBase<AdmobHelper>, public IAdsBase {
   void RewardInterOnClose();
   void RewardInterOnEarned(std::optional<engine::sdk::admob::Reward> reward);
 
-  // Banner and medium rectangle: accepted and logged, not served yet.
+  // Banner: one view at the top or the bottom, its unit id rotated on failures, on a click and
+  // after a number of paid impressions. Refused while the SDK has not started or consent does
+  // not allow ad requests.
+  std::shared_ptr<engine::sdk::admob::BannerView> bannerView;
+  bool useCollapsible = false;
+  int32_t adBannerAdUnitIdIndex = 0;
+  int32_t adUseBannerSwitchCount = 0;
+  std::vector<std::string> adBannerAdUnitIdList;
+  engine::Ref<AdmobMrec> mRec;
+
   void BannerInit() override;
   void BannerLoad() override;
   void BannerShow() override;
   void BannerHide() override;
+  // Also ends a load in flight: the status goes back to None so a later load is not refused.
   void BannerDestroy() override;
+  void UpdateBannerPos();
+  void OnBannerAdLoaded();
+  void OnBannerAdLoadFailed(const AdObject& obj);
+  void OnBannerClicked();
+  void OnBannerPaid(const engine::sdk::admob::AdValue& value);
+
+  // The position rule: places a view at a point computed from the screen's safe area, at once.
+  // A missing view throws std::invalid_argument("Ad NULL").
+  static void PlaceAtCustomPosition(const std::shared_ptr<engine::sdk::admob::BannerView>& ad,
+                                    BannerPos adPosition, glm::ivec2 adPositionOffset);
+
+  void MrecShow(BannerPos position, glm::ivec2 offsetPosition, const std::string& placementName,
+                const std::string& itemName);
+  void MrecHide();
 
   void Start() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   static engine::Routine RunInit(engine::Ref<AdmobHelper> self,
@@ -116,4 +145,9 @@ class AdmobHelper : public AdsBase<AdmobHelper>, public IAdsBase {
   uint64_t rewardInterPauseOwner = 0;
   // Only the newest load of a format counts; an older answer is dropped.
   int interLoads_ = 0, rewardLoads_ = 0, rewardInterLoads_ = 0;
+  // The position rule on the dispatcher's queue. Kept private until the MREC screenshot test
+  // expects its placement.
+  static void SetAdCustomPosition(const std::shared_ptr<engine::sdk::admob::BannerView>& ad,
+                                  BannerPos adPosition, glm::ivec2 adPositionOffset);
+  void ScheduleBannerLoad(float delay);
 };
