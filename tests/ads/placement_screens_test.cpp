@@ -119,7 +119,8 @@ TEST(PlacementScreens, TheHouseWithItsTestBannerUnderTheBannerStripAndTheTestMre
   AdsManager::IsShowMrecRequest = true;
   auto* mrec = GameObject::Create("Mrec")->AddComponent<AdmobMrec>();
   mrec->InitAd(AdsManager::SettingsAds().ADMOB_Android.mrecIds);
-  s.run.RunToEnd(mrec->IELoadAd(nullptr, "", "level_end", "default", 5));
+  s.run.RunToEnd(
+      mrec->IELoadAd(nullptr, BannerPos::Center, glm::ivec2(0, 0), "", "level_end", "default", 5));
   s.run.w.Frames(2);
   ASSERT_TRUE(banner->IsVisible());
   ASSERT_TRUE(mrec->ad && mrec->ad->IsVisible());
