@@ -146,6 +146,16 @@ class AdsManager : public engine::Behaviour {
   static engine::Routine DOInit(bool initBanner);
   static void Init(bool initBanner);  // starts DOInit on the facade without waiting
 
+  // Banner and MREC routing (ads_manager_banner.cpp) --------------------------------------------
+  // Each keeps the request flag and goes to the settings' useBanner / useMRec network. Without
+  // a facade the call only creates it and is dropped.
+  static void InitBanner();
+  static void ShowBanner();
+  static void HideBanner();
+  static void DestroyBanner();  // leaves the request flag alone
+  static void ShowMrec(BannerPos position, glm::ivec2 offsetPosition);
+  static void HideMrec();
+
   // The AdMob formats the backups start once AdMob is up.
   enum class AdmobFormat { Inter, Reward, RewardInter };
   // Queues the AdMob start on the dispatcher; on success it initialises (and loads) format.

@@ -51,8 +51,7 @@ engine::Routine AdsManager::DOInit(bool initBanner) {
         break;
     }
   }
-  // The banner set-up (initBanner) joins here with the banner routing.
-  (void)initBanner;
+  if (initBanner) InitBanner();
   IsInit = true;
 }
 

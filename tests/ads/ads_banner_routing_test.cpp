@@ -1,0 +1,139 @@
+// The facade's start in the settings' network order and its banner and MREC routing: each
+// request goes to the network the settings name, keeps the game's wish in the request flags,
+// and refuses without consent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ads/admob_mrec.h"
+#include "ads_test_util.h"
+
+using namespace ads_test;
+
+namespace {
+
+void StartRouting(engine::testing::World& w, AdMediation banner, AdMediation mrec) {
+  StartRun(w);
+  AdsSettings s = TestSettings({});
+  s.ADMOB_Android.bannerIds = {"banner-1"};
+  s.ADMOB_Android.mrecIds = {"mrec-1"};
+  s.useBanner = banner;
+  s.useMRec = mrec;
+  AdsManager::SetSettingsAds(std::make_shared<AdsSettings>(s));
+  Admob().mRec = Admob().gameObject()->AddComponent<AdmobMrec>();
+}
+
+int Creates(const std::string& unit) {
+  int n = 0;
+  for (const auto& c : sdk::Recorder::Calls("admob", "BannerView.Create"))
+    if (c.Arg("adUnitId") == unit) ++n;
+  return n;
+}
+
+std::vector<std::string> InitLines() {
+  std::vector<std::string> out;
+  for (const engine::LogLine& l : engine::Log::Captured())
+    if (l.text.rfind("[AdsManager] Init ", 0) == 0 || l.text.rfind("AdmobHelper Init ", 0) == 0)
+      out.push_back(l.text);
+  // The AdMob start may answer its completion twice; the order is what counts here.
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(AdsRouting, InitialisesInTheSettingsNetworkOrder) {
+  struct Case {
+    std::vector<AdMediation> networks;
+    std::vector<std::string> lines;
+    int interLoads;
+  };
+  const Case cases[] = {
+      {{AdMediation::ADMOB, AdMediation::IRON},
+       {"[AdsManager] Init ADMOB", "AdmobHelper Init TRUE --> AUTO LOAD", "[AdsManager] Init IRON"},
+       1},
+      {{AdMediation::IRON, AdMediation::ADMOB},
+       {"[AdsManager] Init IRON", "[AdsManager] Init ADMOB",
+        "AdmobHelper Init TRUE --> DON'T LOAD"},
+       0},
+  };
+  for (const Case& c : cases) {
+    engine::testing::World w;
+    StartRun(w, {.networks = c.networks});
+    AdsManager::SetIsDebug(true);
+    engine::Log::SetCapture(true);
+    engine::Log::ClearCaptured();
+    StartAds(w);
+    EXPECT_EQ(InitLines(), c.lines);
+    EXPECT_EQ(Loads("InterstitialAd.Load"), c.interLoads);
+    EXPECT_TRUE(AdsManager::IsInit);
+  }
+}
+
+TEST(AdsRouting, BannerRequestsGoToTheSettingsNetworkAndKeepTheWish) {
+  for (AdMediation banner : {AdMediation::ADMOB, AdMediation::IRON, AdMediation::NONE}) {
+    SCOPED_TRACE(engine::EnumName(banner));
+    engine::testing::World w;
+    StartRouting(w, banner, AdMediation::ADMOB);
+    StartAds(w);
+    AdsManager::InitBanner();
+    EXPECT_TRUE(AdsManager::IsShowBannerRequest);
+    w.Advance(2);
+    const bool admob = banner == AdMediation::ADMOB;
+    EXPECT_EQ(Creates("banner-1"), admob ? 1 : 0);
+    if (admob) {
+      ASSERT_TRUE(Admob().bannerView);
+      EXPECT_TRUE(Admob().bannerView->IsVisible());  // requested: shown on arrival
+    }
+    AdsManager::HideBanner();
+    EXPECT_FALSE(AdsManager::IsShowBannerRequest);
+    if (admob) EXPECT_FALSE(Admob().bannerView->IsVisible());
+    AdsManager::ShowBanner();
+    EXPECT_TRUE(AdsManager::IsShowBannerRequest);
+    if (admob) EXPECT_TRUE(Admob().bannerView->IsVisible());
+    AdsManager::DestroyBanner();
+    EXPECT_TRUE(AdsManager::IsShowBannerRequest);  // the wish stays
+    EXPECT_FALSE(Admob().bannerView);
+  }
+}
+
+TEST(AdsRouting, DOInitWithTheBannerStartsIt) {
+  engine::testing::World w;
+  StartRouting(w, AdMediation::ADMOB, AdMediation::ADMOB);
+  ASSERT_TRUE(GatherConsent(w));
+  ASSERT_TRUE(RunToEnd(w, AdsManager::instance.get(), AdsManager::DOInit(true)));
+  w.Advance(2);
+  EXPECT_TRUE(AdsManager::IsShowBannerRequest);
+  EXPECT_EQ(Creates("banner-1"), 1);
+}
+
+TEST(AdsRouting, MrecRequestsGoToAdmobUnlessMaxIsNamed) {
+  for (AdMediation mrec : {AdMediation::ADMOB, AdMediation::IRON, AdMediation::MAX}) {
+    SCOPED_TRACE(engine::EnumName(mrec));
+    engine::testing::World w;
+    StartRouting(w, AdMediation::NONE, mrec);
+    StartAds(w);
+    AdsManager::ShowMrec(BannerPos::RightCenter, {-48, 0});
+    EXPECT_TRUE(AdsManager::IsShowMrecRequest);
+    EXPECT_EQ(AdsManager::lastMrecPos, BannerPos::RightCenter);
+    EXPECT_EQ(AdsManager::lastOffsetPosition, glm::ivec2(-48, 0));
+    w.Advance(3);
+    EXPECT_EQ(Creates("mrec-1"), mrec == AdMediation::MAX ? 0 : 1) << sdk::Recorder::Dump();
+    AdsManager::HideMrec();
+    EXPECT_FALSE(AdsManager::IsShowMrecRequest);
+  }
+}
+
+TEST(AdsRouting, NoBannerOrMrecWithoutConsent) {
+  engine::testing::World w;
+  StartRouting(w, AdMediation::ADMOB, AdMediation::ADMOB);
+  Admob().isInit = true;  // even a started SDK asks consent first
+  AdsManager::InitBanner();
+  AdsManager::ShowBanner();
+  AdsManager::ShowMrec(BannerPos::Center, {0, 0});
+  w.Advance(3);
+  EXPECT_EQ(sdk::Recorder::Count("admob", "BannerView.Create"), 0) << sdk::Recorder::Dump();
+  EXPECT_EQ(sdk::Recorder::Count("admob", "BannerView.LoadAd"), 0);
+}
