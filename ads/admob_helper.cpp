@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "ads/admob_app_open.h"
 #include "ads/admob_mrec.h"
 #include "ads/ads_manager.h"
 #include "ads/ads_text.h"
@@ -932,6 +933,14 @@ void AdmobHelper::MrecShow(BannerPos position, glm::ivec2 offsetPosition,
   mrec->InitAd(AdsManager::SettingsAds().ADMOB().mrecIds);
   StartRoutine(mrec->IELoadAd(nullptr, position, offsetPosition, std::string(), placementName,
                               itemName, 5.0f));
+}
+
+engine::Routine AdmobHelper::DOShowAppOpen(AdResultCallback result, std::string placement,
+                                           std::string item, float timeOut) {
+  engine::Ref<AdmobAppOpen> link = appOpen;
+  // The SDK's own start counts here: the app-open component may run before this helper's.
+  if (!link || !admob::MobileAds::IsInitialized() || !UMP::CanRequestAds()) co_return;
+  co_await link->WaitUntilShow(std::move(result), std::move(placement), std::move(item), timeOut);
 }
 
 void AdmobHelper::MrecHide() {

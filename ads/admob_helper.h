@@ -18,6 +18,7 @@
 #include "engine/sdk/admob/full_screen_ad.h"
 #include "engine/sdk/admob/mobile_ads.h"
 
+class AdmobAppOpen;
 class AdmobMrec;
 
 class AdmobHelper : public AdsBase<AdmobHelper>, public IAdsBase {
@@ -105,6 +106,7 @@ class AdmobHelper : public AdsBase<AdmobHelper>, public IAdsBase {
   int32_t adUseBannerSwitchCount = 0;
   std::vector<std::string> adBannerAdUnitIdList;
   engine::Ref<AdmobMrec> mRec;
+  engine::Ref<AdmobAppOpen> appOpen;
 
   void BannerInit() override;
   void BannerLoad() override;
@@ -126,6 +128,11 @@ class AdmobHelper : public AdsBase<AdmobHelper>, public IAdsBase {
   void MrecShow(BannerPos position, glm::ivec2 offsetPosition, const std::string& placementName,
                 const std::string& itemName);
   void MrecHide();
+
+  // Runs the app-open component's load-wait-show to its end; ends at once without the link,
+  // before the SDK has started or while consent does not allow ad requests.
+  engine::Routine DOShowAppOpen(AdResultCallback result, std::string placement, std::string item,
+                                float timeOut);
 
   void Start() override;
   void OnApplicationPause(bool paused) override;

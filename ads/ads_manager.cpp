@@ -18,6 +18,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
+#include "engine/sdk/admob/mobile_ads.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/data_manager.h"
 #include "foundation/debug_mode.h"
@@ -189,11 +190,20 @@ void AdsManager::Start() {
   internetStatus = engine::Application::internetReachability;
   debugHandler_ = DebugMode::OnChanged.Add([](bool on) { SetIsDebug(on); });
   SetIsDebug(DebugMode::IsOn());
+  appStateHandler_ = engine::sdk::admob::AppStateEventNotifier::AppStateChanged +=
+      [](engine::sdk::admob::AppState st) {
+        AdsManager* f = instance.get();
+        if (f && st == engine::sdk::admob::AppState::Foreground && IsInit)
+          f->StartRoutine(ShowAdOpen());
+      };
 }
 
 void AdsManager::OnDestroy() {
   if (debugHandler_) DebugMode::OnChanged.Remove(debugHandler_);
   debugHandler_ = 0;
+  if (appStateHandler_)
+    engine::sdk::admob::AppStateEventNotifier::AppStateChanged -= appStateHandler_;
+  appStateHandler_ = 0;
   if (instance.get() == this) g_alive = false;
 }
 

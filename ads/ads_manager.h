@@ -155,6 +155,9 @@ class AdsManager : public engine::Behaviour {
   static void DestroyBanner();  // leaves the request flag alone
   static void ShowMrec(BannerPos position, glm::ivec2 offsetPosition);
   static void HideMrec();
+  // On return to the foreground: an app-open ad with the banner and the MREC hidden meanwhile,
+  // then restored as the game last asked.
+  static engine::Routine ShowAdOpen();
 
   // The AdMob formats the backups start once AdMob is up.
   enum class AdmobFormat { Inter, Reward, RewardInter };
@@ -172,4 +175,5 @@ class AdsManager : public engine::Behaviour {
   static void HandleImpression(AdMediation mediation, const std::string& placement,
                                const std::any& data, const std::string& adUnitId);
   int debugHandler_ = 0;
+  int appStateHandler_ = 0;
 };

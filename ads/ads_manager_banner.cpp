@@ -3,8 +3,13 @@
 // goes to the network the settings name for the format.
 #include "ads/admob_helper.h"
 #include "ads/ads_manager.h"
+#include "ads/ads_text.h"
+#include "ads/ads_toast.h"
 #include "ads/iron_helper.h"
 #include "ads/max_helper.h"
+#include "engine/core/log.h"
+#include "engine/core/routine.h"
+#include "foundation/game_config.h"
 
 namespace {
 // Without a facade the call only creates it (or raises) and is lost.
@@ -78,4 +83,29 @@ void AdsManager::HideMrec() {
   } else if (f->admob) {
     f->admob->MrecHide();
   }
+}
+
+engine::Routine AdsManager::ShowAdOpen() {
+  co_await engine::EndOfFrame{};
+  ::GameConfig* config = GameConfig();
+  if (!config || !IsTimeToShowAdOpen()) co_return;
+  const float wait = 2 * config->timeToWaitOpenAd();
+  Log("[AdsManager] ShowAdOpen timeToWaitOpenAd: " + std::to_string(wait));
+  if (IsTimeToShowAdOpen() && config->timeToWaitOpenAd() > 0) {
+    const bool banner = IsShowBannerRequest;
+    const bool mrec = IsShowMrecRequest;
+    HideMrec();
+    HideBanner();
+    AdsToast::ShowLoading(AdsToast::messageDefault, wait);
+    AdsManager* f = instance.get();
+    if (f && f->admob)
+      co_await f->admob->DOShowAppOpen([](AdEvent, AdType) {}, "app_open", "default", wait);
+    co_await engine::EndOfFrame{};
+    if (banner) ShowBanner();
+    if (mrec) ShowMrec(lastMrecPos, lastOffsetPosition);
+    engine::Log::Info(std::string("[AdsManager] ShowAdOpen --> ShowBanner: ") +
+                      ads_text::TrueFalse(banner) + " ShowMrec: " + ads_text::TrueFalse(mrec));
+  }
+  co_await engine::EndOfFrame{};
+  AdsToast::HideLoading();
 }

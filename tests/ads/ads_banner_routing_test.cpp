@@ -89,10 +89,14 @@ TEST(AdsRouting, BannerRequestsGoToTheSettingsNetworkAndKeepTheWish) {
     }
     AdsManager::HideBanner();
     EXPECT_FALSE(AdsManager::IsShowBannerRequest);
-    if (admob) EXPECT_FALSE(Admob().bannerView->IsVisible());
+    if (admob) {
+      EXPECT_FALSE(Admob().bannerView->IsVisible());
+    }
     AdsManager::ShowBanner();
     EXPECT_TRUE(AdsManager::IsShowBannerRequest);
-    if (admob) EXPECT_TRUE(Admob().bannerView->IsVisible());
+    if (admob) {
+      EXPECT_TRUE(Admob().bannerView->IsVisible());
+    }
     AdsManager::DestroyBanner();
     EXPECT_TRUE(AdsManager::IsShowBannerRequest);  // the wish stays
     EXPECT_FALSE(Admob().bannerView);
