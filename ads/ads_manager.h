@@ -34,6 +34,7 @@ class RectTransform;
 class IronHelper;
 class MaxHelper;
 class AdmobHelper;
+class AdsBannerArea;
 
 class AdsManager : public engine::Behaviour {
  public:
@@ -158,6 +159,11 @@ class AdsManager : public engine::Behaviour {
   // On return to the foreground: an app-open ad with the banner and the MREC hidden meanwhile,
   // then restored as the game last asked.
   static engine::Routine ShowAdOpen();
+  // Resizes every banner area once the UI root has a height. The wait for that height is
+  // bounded (kBannerAreaWaitMax seconds), so a minimised or headless run never hangs start-up.
+  static engine::Routine UpdateBannerArea();
+  static constexpr float kBannerAreaWaitMax = 10;
+  static std::vector<engine::Ref<AdsBannerArea>> AdsBannerAreaList;
 
   // The AdMob formats the backups start once AdMob is up.
   enum class AdmobFormat { Inter, Reward, RewardInter };

@@ -2,6 +2,7 @@
 #include "ads/admob_helper.h"
 #include "ads/ads_manager.h"
 #include "ads/ads_text.h"
+#include "ads/adverty_helper.h"
 #include "ads/iron_helper.h"
 #include "ads/max_helper.h"
 #include "engine/core/enum_names.h"
@@ -51,6 +52,8 @@ engine::Routine AdsManager::DOInit(bool initBanner) {
         break;
     }
   }
+  co_await AdvertyHelper::DOInit();
+  co_await UpdateBannerArea();
   if (initBanner) InitBanner();
   IsInit = true;
 }

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "ads/admob_mrec.h"
+#include "ads/ads_banner_area.h"
 #include "ads_test_util.h"
+#include "engine/core/engine.h"
+#include "engine/core/enum_names.h"
+#include "engine/ui/rect_transform.h"
 
 using namespace ads_test;
 
@@ -140,4 +144,66 @@ TEST(AdsRouting, NoBannerOrMrecWithoutConsent) {
   w.Advance(3);
   EXPECT_EQ(sdk::Recorder::Count("admob", "BannerView.Create"), 0) << sdk::Recorder::Dump();
   EXPECT_EQ(sdk::Recorder::Count("admob", "BannerView.LoadAd"), 0);
+}
+
+// Banner areas -------------------------------------------------------------------------------
+
+namespace {
+engine::RectTransform* MakeRoot(float height) {
+  engine::GameObject* root = engine::CreateUIObject("Root");
+  auto* rt = root->GetComponent<engine::RectTransform>();
+  rt->SetPlacement({0, 0}, {0, 0}, {0, 0}, {500, height});
+  AdsManager::instance->parentTransform = rt;
+  return rt;
+}
+
+AdsBannerArea* MakeArea(engine::RectTransform* root) {
+  engine::GameObject* o = engine::CreateUIObject("Area", root->transform());
+  o->GetComponent<engine::RectTransform>()->SetPlacement({0, 0}, {1, 1}, {0, 0}, {0, 0});
+  return o->AddComponent<AdsBannerArea>();
+}
+}  // namespace
+
+TEST(AdsRouting, BannerAreasKeepClearOfTheBanner) {
+  struct Case {
+    BannerPos position;
+    AdMediation banner;
+    engine::vec2 min, max;
+  };
+  const Case cases[] = {
+      {BannerPos::BottomCenter, AdMediation::ADMOB, {0, 0.05f}, {1, 1}},
+      {BannerPos::TopCenter, AdMediation::ADMOB, {0, 0}, {1, 0.95f}},
+      {BannerPos::None, AdMediation::ADMOB, {0, 0}, {1, 1}},
+      {BannerPos::BottomCenter, AdMediation::NONE, {0, 0}, {1, 1}},  // the native ad instead
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(engine::EnumName(c.position) + " " + engine::EnumName(c.banner));
+    engine::testing::World w;
+    StartRouting(w, c.banner, AdMediation::ADMOB);
+    AdsManager::SettingsAds().customSafeBannerArea = 50;
+    AdsManager::SettingsAds().bannerPosition = c.position;
+    AdsBannerArea* area = MakeArea(MakeRoot(1000));
+    w.Advance(1);
+    auto* rt = area->GetComponent<engine::RectTransform>();
+    EXPECT_NEAR(rt->anchorMin().y, c.min.y, 1e-4);
+    EXPECT_NEAR(rt->anchorMax().y, c.max.y, 1e-4);
+    EXPECT_EQ(AdsManager::AdsBannerAreaList.size(), 1u);
+    engine::Destroy(area->gameObject());
+    w.Frames(1);
+    EXPECT_TRUE(AdsManager::AdsBannerAreaList.empty());
+  }
+}
+
+TEST(AdsRouting, AUiRootThatNeverGetsAHeightDoesNotHangTheStart) {
+  engine::testing::World w;
+  StartRouting(w, AdMediation::ADMOB, AdMediation::ADMOB);
+  AdsBannerArea* area = MakeArea(MakeRoot(0));  // a minimised window: no layout
+  ASSERT_TRUE(GatherConsent(w));
+  const double start = w.simulatedSeconds();
+  ASSERT_TRUE(RunToEnd(w, AdsManager::instance.get(), AdsManager::DOInit(false), 60));
+  const double took = w.simulatedSeconds() - start;
+  EXPECT_GE(took, AdsManager::kBannerAreaWaitMax) << "it did wait for the layout";
+  EXPECT_LE(took, AdsManager::kBannerAreaWaitMax + 1);
+  EXPECT_TRUE(AdsManager::IsInit);
+  EXPECT_NEAR(area->GetComponent<engine::RectTransform>()->anchorMin().y, 0, 1e-6);
 }
