@@ -120,6 +120,9 @@ class AdmobHelper : public AdsBase<AdmobHelper>, public IAdsBase {
   void OnBannerClicked();
   void OnBannerPaid(const engine::sdk::admob::AdValue& value);
 
+  // The position rule on the dispatcher's queue (a frame or more later).
+  static void SetAdCustomPosition(const std::shared_ptr<engine::sdk::admob::BannerView>& ad,
+                                  BannerPos adPosition, glm::ivec2 adPositionOffset);
   // The position rule: places a view at a point computed from the screen's safe area, at once.
   // A missing view throws std::invalid_argument("Ad NULL").
   static void PlaceAtCustomPosition(const std::shared_ptr<engine::sdk::admob::BannerView>& ad,
@@ -152,9 +155,5 @@ class AdmobHelper : public AdsBase<AdmobHelper>, public IAdsBase {
   uint64_t rewardInterPauseOwner = 0;
   // Only the newest load of a format counts; an older answer is dropped.
   int interLoads_ = 0, rewardLoads_ = 0, rewardInterLoads_ = 0;
-  // The position rule on the dispatcher's queue. Kept private until the MREC screenshot test
-  // expects its placement.
-  static void SetAdCustomPosition(const std::shared_ptr<engine::sdk::admob::BannerView>& ad,
-                                  BannerPos adPosition, glm::ivec2 adPositionOffset);
   void ScheduleBannerLoad(float delay);
 };

@@ -273,3 +273,34 @@ TEST(AdmobBanner, CustomPositionOfNoViewThrows) {
   EXPECT_THROW(AdmobHelper::PlaceAtCustomPosition(nullptr, BannerPos::Center, {0, 0}),
                std::invalid_argument);
 }
+
+TEST(AdmobBanner, TheQueuedRulePlacesTheIosAdaptiveBannerAFrameLater) {
+  engine::testing::World w;
+  engine::Application::platform = engine::RuntimePlatform::IPhonePlayer;
+  StartBannerRun(w);
+  engine::Screen::Set(1080, 2400, 420);
+  sdk::Script::Edit([](sdk::ScriptData& s) {
+    s.admob.deviceScale = 2.625f;
+    s.admob.deviceSafeWidth = 411;
+    s.admob.units["*"].loads = {{.show = std::vector<AdOutcome>{}}};
+  });
+  StartAdmob(w);
+  AdsManager::IsShowBannerRequest = true;
+  Admob().BannerInit();
+  w.Advance(2);
+  ASSERT_TRUE(Admob().bannerView);
+  EXPECT_EQ(Admob().bannerView->position(), admob::AdPosition::Custom);
+  const glm::ivec2 p = Admob().bannerView->customPosition();
+  EXPECT_EQ(p.y, 913 - Admob().bannerView->size().height);  // along the bottom edge
+
+  // A missing view is logged at exception level from the queue, not thrown into the caller.
+  engine::Log::SetCapture(true);
+  engine::Log::ClearCaptured();
+  AdmobHelper::SetAdCustomPosition(nullptr, BannerPos::Center, {0, 0});
+  w.Frames(2);
+  bool logged = false;
+  for (const engine::LogLine& l : engine::Log::Captured())
+    logged = logged || (l.level == engine::LogLevel::Exception &&
+                        l.text.find("Ad NULL") != std::string::npos);
+  EXPECT_TRUE(logged);
+}
