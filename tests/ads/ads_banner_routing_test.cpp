@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/admob_app_open.h"
 #include "ads/admob_mrec.h"
 #include "ads/ads_banner_area.h"
 #include "ads_test_util.h"
@@ -206,4 +207,38 @@ TEST(AdsRouting, AUiRootThatNeverGetsAHeightDoesNotHangTheStart) {
   EXPECT_LE(took, AdsManager::kBannerAreaWaitMax + 1);
   EXPECT_TRUE(AdsManager::IsInit);
   EXPECT_NEAR(area->GetComponent<engine::RectTransform>()->anchorMin().y, 0, 1e-6);
+}
+
+// App-open ad on return to the foreground ------------------------------------------------------
+
+TEST(AdsRouting, AnAppOpenAdRestoresOnlyWhatTheGameStillWantedAndAsksConsent) {
+  for (const bool consent : {true, false}) {
+    SCOPED_TRACE(consent ? "consent" : "no consent");
+    engine::testing::World w;
+    StartRouting(w, AdMediation::ADMOB, AdMediation::ADMOB);
+    Admob().appOpen = Admob().gameObject()->AddComponent<AdmobAppOpen>();
+    if (consent) StartAds(w);
+    AdsManager::IsInit = true;
+    AdsManager::GameConfig()->SetTimeToWaitOpenAd(1);
+    AdsManager::GameConfig()->SetTimePlayToShowOpenAd(1);
+    AdsManager::SetLastTimeShowAd(-600);
+    sdk::Script::Edit([](sdk::ScriptData& s) { s.admob.units["*"].loads = {{.never = true}}; });
+    AdsManager::ShowBanner();
+    AdsManager::ShowMrec(BannerPos::RightCenter, {-48, 0});
+    AdsManager::HideMrec();  // the game no longer wants it
+    w.Frames(2);
+
+    w.Pause(true);
+    w.Frames(1);
+    w.Pause(false);
+    w.Advance(0.5);
+    if (consent) {
+      EXPECT_FALSE(AdsManager::IsShowBannerRequest) << "hidden while the ad is awaited";
+    }
+    w.Advance(3);
+    EXPECT_TRUE(AdsManager::IsShowBannerRequest);
+    EXPECT_FALSE(AdsManager::IsShowMrecRequest);
+    EXPECT_EQ(sdk::Recorder::Count("admob", "AppOpenAd.Load"), consent ? 1 : 0)
+        << sdk::Recorder::Dump();
+  }
 }
