@@ -948,4 +948,4 @@ void AdmobHelper::MrecHide() {
 }
 
 ENGINE_COMPONENT(AdmobHelper, rewardReloadMax, interReloadMax, bannerReloadMax,
-                 rewardInterReloadMax);
+                 rewardInterReloadMax, mRec, appOpen);
