@@ -79,16 +79,16 @@ std::shared_ptr<Sprite> FromEmoji(const std::string& name, const std::string& gl
   return s;
 }
 
-std::shared_ptr<Sprite> FromShape(const std::string& name, const std::string& spec,
+std::shared_ptr<Sprite> FromShape(const std::string& name, const std::string& desc,
                                   std::string* why) {
   ShapeSpec shape;
-  if (!SpriteCatalogue::ParseShape(spec, &shape, why)) return nullptr;
+  if (!SpriteCatalogue::ParseShape(desc, &shape, why)) return nullptr;
   auto s = std::make_shared<Sprite>();
   s->name = name;
   s->size = shape.size;
   s->pivot = shape.pivot;
   s->border = shape.border;
-  s->source = std::string(kShape) + spec;
+  s->source = std::string(kShape) + desc;
   return s;
 }
 
@@ -271,17 +271,17 @@ const bool registered = [] {
 
 }  // namespace
 
-bool SpriteCatalogue::ParseShape(std::string_view spec, ShapeSpec* out, std::string* why) {
+bool SpriteCatalogue::ParseShape(std::string_view desc, ShapeSpec* out, std::string* why) {
   ShapeSpec s;
   auto fail = [&](const std::string& what) {
-    *why = "shape \"" + std::string(spec) + "\": " + what;
+    *why = "shape \"" + std::string(desc) + "\": " + what;
     return false;
   };
   std::vector<std::string_view> words;
-  for (size_t i = 0; i < spec.size();) {
-    size_t j = spec.find(' ', i);
-    if (j == std::string_view::npos) j = spec.size();
-    if (j > i) words.push_back(spec.substr(i, j - i));
+  for (size_t i = 0; i < desc.size();) {
+    size_t j = desc.find(' ', i);
+    if (j == std::string_view::npos) j = desc.size();
+    if (j > i) words.push_back(desc.substr(i, j - i));
     i = j + 1;
   }
   if (words.empty()) return fail("no kind (rect, rounded or ellipse)");
@@ -355,15 +355,15 @@ raster::Image SpriteCatalogue::Picture(const Sprite& s, int width, int height, f
   width = std::max(1, width);
   height = std::max(1, height);
   if (StartsWith(s.source, kShape)) {
-    ShapeSpec spec;
+    ShapeSpec desc;
     std::string why;
-    if (ParseShape(std::string_view(s.source).substr(kShape.size()), &spec, &why)) {
+    if (ParseShape(std::string_view(s.source).substr(kShape.size()), &desc, &why)) {
       raster::Shape shape;
-      shape.kind = spec.kind;
-      shape.fill = spec.fill;
-      shape.outline = spec.outline;
-      shape.radius = spec.radius * unitPixels;
-      shape.outlineWidth = spec.outlineWidth * unitPixels;
+      shape.kind = desc.kind;
+      shape.fill = desc.fill;
+      shape.outline = desc.outline;
+      shape.radius = desc.radius * unitPixels;
+      shape.outlineWidth = desc.outlineWidth * unitPixels;
       return raster::RenderShape(shape, width, height);
     }
   } else if (StartsWith(s.source, kEmoji)) {

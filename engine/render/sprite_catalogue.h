@@ -13,7 +13,7 @@
 //
 // Anything that does not resolve gives one error naming it and the magenta placeholder sprite.
 //
-//   ParseShape(spec, out, why)    the shape language (without "shape:")
+//   ParseShape(desc, out, why)    the shape language (without "shape:")
 //   Placeholder(name)             the magenta box standing in for a missing sprite
 //   IsPlaceholder(sprite)
 //   Picture(sprite, w, h, unit)   the sprite drawn as a w x h picture; unit: pixels per world
@@ -43,7 +43,7 @@ struct ShapeSpec {
 
 class SpriteCatalogue {
  public:
-  static bool ParseShape(std::string_view spec, ShapeSpec* out, std::string* why);
+  static bool ParseShape(std::string_view desc, ShapeSpec* out, std::string* why);
   static SpriteRef Placeholder(const std::string& name);
   static bool IsPlaceholder(const Sprite& s);
   static raster::Image Picture(const Sprite& s, int width, int height, float unitPixels);

@@ -366,7 +366,7 @@ TEST(RenderTest, EmojiSpriteIsColourfulAndNotBlank) {
 
 TEST(RenderTest, ShapeLanguage) {
   struct Case {
-    const char* spec;
+    const char* desc;
     bool ok;
     vec2 size;
     vec4 border;
@@ -385,12 +385,12 @@ TEST(RenderTest, ShapeLanguage) {
       {"", false, {}, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.desc);
     ShapeSpec s;
     std::string why;
-    ASSERT_EQ(SpriteCatalogue::ParseShape(c.spec, &s, &why), c.ok) << why;
+    ASSERT_EQ(SpriteCatalogue::ParseShape(c.desc, &s, &why), c.ok) << why;
     if (!c.ok) {
-      EXPECT_NE(why.find(c.spec), std::string::npos) << why;
+      EXPECT_NE(why.find(c.desc), std::string::npos) << why;
       continue;
     }
     EXPECT_NEAR(s.size.x, c.size.x, 1e-5);

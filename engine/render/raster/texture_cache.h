@@ -1,5 +1,5 @@
 // TextureCache: pictures made once and shared, keyed by a string that says how they were made
-// ("png:<path>", "emoji:<utf8>@<px>", "shape:<spec>@<w>x<h>", or any key a caller chooses).
+// ("png:<path>", "emoji:<utf8>@<px>", "shape:<desc>@<w>x<h>", or any key a caller chooses).
 // A PNG that fails to load logs one error and is cached as the magenta placeholder.
 //
 //   Get(key, make)              the cached picture, made by make() on the first ask

@@ -35,9 +35,9 @@ Image* Box(RectTransform* r, Color colour, float radius, bool raycastTarget) {
   im->raycastTarget = raycastTarget;
   if (radius > 0) {
     // Sliced, so the corners keep their radius in canvas units (a unit of the sprite is 100).
-    char spec[64];
-    std::snprintf(spec, sizeof spec, "shape:rounded r=%.3f", radius / 100.0f);
-    im->SetSprite(Resources::Load<Sprite>(spec));
+    char desc[64];
+    std::snprintf(desc, sizeof desc, "shape:rounded r=%.3f", radius / 100.0f);
+    im->SetSprite(Resources::Load<Sprite>(desc));
     im->type = ImageType::Sliced;
   } else if (radius < 0) {
     im->SetSprite(Resources::Load<Sprite>("shape:ellipse"));
