@@ -201,6 +201,35 @@ void ConsentInformation::Reset() {
   DeviceStore::Erase(local::kConsentChoiceKey);
 }
 
+// The n-th form of its kind answers as the script says: never, an error after a delay, or the
+// person's answer (local mode) or the scripted status, stored.
+static void AnswerForm(int& counter, std::vector<ConsentFormAnswer> UmpScript::*answers, bool privacy,
+                FormErrorCallback onDismissed) {
+  int n;
+  {
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    n = counter++;
+  }
+  std::optional<ConsentFormAnswer> picked;
+  Script::Read([&](const ScriptData& s) { picked = Script::Pick(s.ump.*answers, n); });
+  ConsentFormAnswer a = picked.value_or(ConsentFormAnswer{});
+  if (a.never) return;
+  SdkThreads::After(a.delay, [a, privacy, cb = std::move(onDismissed)] {
+    if (a.error) {
+      Complete(cb, Error(*a.error));
+      return;
+    }
+    auto options = privacy ? PrivacyOptionsRequirementStatus::Required
+                           : ConsentInformation::GetPrivacyOptionsRequirementStatus();
+    if (IsLocal()) {
+      AskUser(privacy, options, cb);
+      return;
+    }
+    Store(a.status, options);
+    Complete(cb, nullptr);
+  });
+}
+
 void ConsentForm::LoadAndShowConsentFormIfRequired(FormErrorCallback onDismissed) {
   ConsentStatus now = ConsentInformation::GetConsentStatus();
   bool shows = now == ConsentStatus::Required;
@@ -210,27 +239,7 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(FormErrorCallback onDismissed
     SdkThreads::After(0, [cb = std::move(onDismissed)] { Complete(cb, nullptr); });
     return;
   }
-  int n;
-  {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
-    n = g_forms++;
-  }
-  std::optional<ConsentFormAnswer> picked;
-  Script::Read([&](const ScriptData& s) { picked = Script::Pick(s.ump.forms, n); });
-  ConsentFormAnswer a = picked.value_or(ConsentFormAnswer{});
-  if (a.never) return;
-  SdkThreads::After(a.delay, [a, cb = std::move(onDismissed)] {
-    if (a.error) {
-      Complete(cb, Error(*a.error));
-      return;
-    }
-    if (IsLocal()) {
-      AskUser(false, ConsentInformation::GetPrivacyOptionsRequirementStatus(), cb);
-      return;
-    }
-    Store(a.status, ConsentInformation::GetPrivacyOptionsRequirementStatus());
-    Complete(cb, nullptr);
-  });
+  AnswerForm(g_forms, &UmpScript::forms, false, std::move(onDismissed));
 }
 
 void ConsentForm::ShowPrivacyOptionsForm(FormErrorCallback onDismissed) {
@@ -242,27 +251,7 @@ void ConsentForm::ShowPrivacyOptionsForm(FormErrorCallback onDismissed) {
     SdkThreads::After(0, [err, cb = std::move(onDismissed)] { Complete(cb, err); });
     return;
   }
-  int n;
-  {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
-    n = g_privacyForms++;
-  }
-  std::optional<ConsentFormAnswer> picked;
-  Script::Read([&](const ScriptData& s) { picked = Script::Pick(s.ump.privacyForms, n); });
-  ConsentFormAnswer a = picked.value_or(ConsentFormAnswer{});
-  if (a.never) return;
-  SdkThreads::After(a.delay, [a, cb = std::move(onDismissed)] {
-    if (a.error) {
-      Complete(cb, Error(*a.error));
-      return;
-    }
-    if (IsLocal()) {
-      AskUser(true, PrivacyOptionsRequirementStatus::Required, cb);
-      return;
-    }
-    Store(a.status, PrivacyOptionsRequirementStatus::Required);
-    Complete(cb, nullptr);
-  });
+  AnswerForm(g_privacyForms, &UmpScript::privacyForms, true, std::move(onDismissed));
 }
 
 }  // namespace engine::sdk::ump
