@@ -243,7 +243,7 @@ TEST(DataManager, DamagedFileIsKeptAsideOnce) {
 
 TEST(DataManager, LoadsThePhonesFilesAndIgnoresTrailingBytes) {
   engine::testing::World w;
-  std::vector<uint8_t> bytes = save_test::ReadBytes(save_test::FixtureDir() + "played.gd");
+  std::vector<uint8_t> bytes = save_test::FixtureBytes("played.gd");
   ASSERT_FALSE(bytes.empty());
   bytes.insert(bytes.end(), 300, 0xCD);  // a longer old content left behind by an in-place write
   WriteBytes(FileData::PathOf("com.tidyhouse.game"), bytes);

@@ -132,7 +132,11 @@ class SaveReaderTolerance : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetCapture(true);
     engine::Log::SetEcho(false);
-    played = *DecodeGameData(Played());
+    // Every case is cut from this file: without it there is nothing to test.
+    ASSERT_FALSE(Played().empty()) << "cannot read the fixture " << FixtureDir() << "played.gd";
+    auto data = DecodeGameData(Played());
+    ASSERT_TRUE(data) << "the fixture " << FixtureDir() << "played.gd does not load";
+    played = *data;
   }
   void TearDown() override {
     engine::Log::SetCapture(false);

@@ -1,6 +1,8 @@
 // Helpers shared by the save-file tests: fixture bytes, the fixtures' listing format, graph
 // surgery on a decoded stream.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -13,7 +15,7 @@
 
 namespace save_test {
 
-inline std::string FixtureDir() { return TIDY_SOURCE_DIR "/../shared/fixtures/savefile/"; }
+inline std::string FixtureDir() { return TIDY_SOURCE_DIR "/tests/fixtures/savefile/"; }
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -22,6 +24,21 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fixture's bytes; one that cannot be read (or is empty) fails the calling test with the path
+// it tried and gives nothing, so callers check `empty()` before they decode.
+inline std::vector<uint8_t> FixtureBytes(const std::string& file) {
+  const std::string path = FixtureDir() + file;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in.good() && !in.eof()) bytes.clear();
+  if (bytes.empty()) ADD_FAILURE() << "cannot read the fixture " << path;
+  return bytes;
+}
+inline std::string FixtureText(const std::string& file) {
+  auto bytes = FixtureBytes(file);
+  return {bytes.begin(), bytes.end()};
 }
 
 // "record.member=value" lines in file order, as the fixtures' .txt files list them.
