@@ -34,7 +34,7 @@ class C_SaundMananger : public engine::Behaviour {
   static const std::vector<std::string>& BgPaths();           // 4 tracks
   static const std::vector<std::string>& ClickPaths();        // by SoundClickDefine
   static const std::vector<std::string>& LevelsClickPaths();  // by SoundDefine, 65
-  static const std::vector<std::string>& LevelsLongPaths();   // by plain index, 13
+  static const std::vector<std::string>& LevelsLongPaths();   // by WorkLoop, 13
 
   void f_Init();  // the level controller's boot call: tables, click wiring, house music
 
@@ -44,9 +44,13 @@ class C_SaundMananger : public engine::Behaviour {
   static void KeepInLevelFromActive(int id);
   // The same with clip id of the work-sound table (the washing machine's running sound).
   static void KeepLongInLevelFromActive(int id);
+  static void KeepLongInLevelFromActive(WorkLoop id) { KeepLongInLevelFromActive(int(id)); }
   static void DisKeepInLevelFromActive();
   // True when this call put the work sound on (the caller then owns stopping it).
   static bool f_SaundLevelLong(int id, float volume);
+  static bool f_SaundLevelLong(WorkLoop id, float volume) {
+    return f_SaundLevelLong(int(id), volume);
+  }
   static void f_SaundLongDone();
   static void f_SaundClickDone();
   static void f_BGSaund(int id);

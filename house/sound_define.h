@@ -80,3 +80,23 @@ ENGINE_ENUM(SoundDefine, Wisp, SoapingDone, DishesClear, Krane, DishesDone, Leve
             sx_wood, sx_nail, sx_plastic, sx_bucket, sx_cup, sx_soap, sx_block, sx_metal, sx_plant,
             sx_watering, sx_grow, sx_harvest, sx_rubbertoy, sx_plasticbottle, sx_paperbag, sx_chair,
             sx_trashbottle, None);
+
+// WorkLoop: the looping work sounds by slot of the sound manager's work table. The values are
+// the slots, so a chore names the loop it means instead of counting rows.
+enum class WorkLoop : int {
+  Soaping = 0,     // the sink sponge
+  Water = 1,       // the running tap
+  Rub = 2,         // rags and brushes on a table
+  WindowRag = 3,   // the window rag
+  WindowWash = 4,  // the window sponge
+  Vacuum = 5,
+  ClearDust = 6,
+  ClearFloor = 7,
+  Hammer = 8,
+  Screwdriver = 9,
+  Bird = 10,     // birdsong of the house start slide
+  Washing = 11,  // the washing machine
+  Watering = 12,
+};
+ENGINE_ENUM(WorkLoop, Soaping, Water, Rub, WindowRag, WindowWash, Vacuum, ClearDust, ClearFloor,
+            Hammer, Screwdriver, Bird, Washing, Watering);

@@ -13,10 +13,6 @@
 
 using engine::vec3;
 
-namespace {
-constexpr int kRubLoop = 2;  // "Saund/Kitchen/Table/Rub"
-}  // namespace
-
 void Brush::Awake() { startLocalPos = transform()->localPosition(); }
 
 void Brush::ActiveGame() {
@@ -48,7 +44,7 @@ void Brush::OnMouseDown() {
   if (active && !isDown) Press();
 }
 
-Mud* Brush::Probe(vec3* point) const {
+ToolSurface* Brush::Probe(vec3* point) const {
   std::vector<vec3> origins;
   if (!rayTfs.empty()) {
     for (const auto& t : rayTfs)
@@ -58,16 +54,16 @@ Mud* Brush::Probe(vec3* point) const {
     auto five = MoverKit::ProbeOrigins(rayTf->position() + vec3(0, 0, 2), box);
     origins.assign(five.begin(), five.end());
   }
-  // Only a spot counts: a tagged collider that carries a Mud.
+  // Only dirt counts: a tagged collider that carries a surface.
   auto isSpot = [](const engine::RaycastHit& h) {
-    return h.gameObject && h.gameObject->CompareTag("Mud") && h.gameObject->GetComponent<Mud>();
+    return h.gameObject && h.gameObject->CompareTag("Mud") && ToolSurface::Of(h.gameObject);
   };
   engine::RaycastHit hit;
   int i = MoverKit::Rays(origins.data(), static_cast<int>(origins.size()), -transform()->forward(),
                          MoverKit::kProbeLength, isSpot, &hit);
   if (i < 0) return nullptr;
   if (point) *point = origins[i];
-  return hit.gameObject->GetComponent<Mud>();
+  return ToolSurface::Of(hit.gameObject);
 }
 
 void Brush::OnMouseDrag() {
@@ -80,11 +76,12 @@ void Brush::OnMouseDrag() {
     return;
   mouseDragOldPos = touch;
   vec3 point;
-  Mud* spot = Probe(&point);
+  ToolSurface* spot = Probe(&point);
   if (!spot) return;
-  if (C_SaundMananger::f_SaundLevelLong(kRubLoop, 1)) rubbing_ = true;
-  const bool cleared = spot->Used();
-  Dusts* puffs = spot->dustId == 2 ? dust2.get() : spot->dustId == 1 ? dust1.get() : nullptr;
+  if (C_SaundMananger::f_SaundLevelLong(WorkLoop::Rub, 1)) rubbing_ = true;
+  const int kind = spot->PuffKind();  // read first: a cleared spot may be gone
+  const bool cleared = spot->Apply(Mud::kScrub);
+  Dusts* puffs = kind == 2 ? dust2.get() : kind == 1 ? dust1.get() : nullptr;
   if (puffs) puffs->Show(point, true, 0.2f);
   if (!isRotateRunning && !cleared) StartWobble();
   rotateTimeCnt = 0.5f;

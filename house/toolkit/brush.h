@@ -1,6 +1,7 @@
 // Brush: the scrub tool of the newer chores (a brush, sponge or cloth). Dragged over the
-// scene, every finger step of 0.1 or more probes from behind for a spot tagged "Mud" and
-// wears it down, wobbling, puffing and rubbing while it touches dirt.
+// scene, every finger step of 0.1 or more probes from behind for a surface tagged "Mud" (a
+// `Mud` spot, or any other `ToolSurface`) and wears it by 0.03, wobbling, puffing and rubbing
+// while it touches dirt.
 #pragma once
 #include <functional>
 #include <string>
@@ -13,8 +14,7 @@
 #include "engine/physics/box_collider.h"
 #include "house/levels_manager_base.h"
 #include "house/toolkit/dusts.h"
-
-class Mud;
+#include "house/toolkit/tool_surface.h"
 
 class Brush : public engine::Behaviour {
  public:
@@ -43,8 +43,8 @@ class Brush : public engine::Behaviour {
   void OnMouseUp() override;
   void Update() override;  // the wobble timer
 
-  // The probe alone: the Mud hit first, or null.
-  Mud* Probe(engine::vec3* point = nullptr) const;
+  // The probe alone: the surface tagged "Mud" hit first, or null.
+  ToolSurface* Probe(engine::vec3* point = nullptr) const;
 
  private:
   void Press();

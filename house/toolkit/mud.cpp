@@ -25,8 +25,8 @@ void Mud::StartGame(IMud* imud) {
   if (spriteRenderer) color = spriteRenderer->color;
 }
 
-bool Mud::Used() {
-  color.a -= 0.03f;
+bool Mud::Apply(float amount) {
+  color.a -= amount;
   if (!spriteRenderer) return false;
   spriteRenderer->color = color;
   if (!(color.a < 0.2f)) return false;
@@ -35,6 +35,10 @@ bool Mud::Used() {
   if (IMud* r = mud.get()) r->AddMud();
   return true;
 }
+
+float Mud::Progress() const { return spriteRenderer ? FadeProgress(color.a, 0.2f) : 0; }
+
+bool Mud::IsClean() const { return spriteRenderer && color.a < 0.2f; }
 
 void Mud_local::Awake() { localStartPos = transform()->localPosition(); }
 

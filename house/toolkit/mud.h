@@ -6,8 +6,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "house/toolkit/i_mud.h"
 #include "house/toolkit/receiver.h"
+#include "house/toolkit/tool_surface.h"
 
-class Mud : public engine::Behaviour {
+class Mud : public engine::Behaviour, public ToolSurface {
  public:
   engine::Ref<engine::SpriteRenderer> spriteRenderer;
   int dustId = 0;  // 1 puffs from the brush's dust1, 2 from dust2, else none
@@ -19,7 +20,15 @@ class Mud : public engine::Behaviour {
   virtual void ActiveGame();           // back, opaque, shown
   virtual void StartGame(IMud* imud);  // back, a pulse, the current colour to wear down
   // One scrub: alpha - 0.03; true when that cleared the spot (27 scrubs from opaque).
-  bool Used();
+  bool Used() { return Apply(kScrub); }
+
+  // The surface: alpha falls by the amount; below 0.2 the spot bursts, hides and reports.
+  bool Apply(float amount) override;
+  float Progress() const override;
+  bool IsClean() const override;
+  int PuffKind() const override { return dustId; }
+
+  static constexpr float kScrub = 0.03f;
 };
 
 class Mud_local : public Mud {

@@ -4,7 +4,9 @@
 // ids outside the tables.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -84,6 +86,37 @@ TEST_F(Sound, ABusyWorkLoopIsNeitherRestartedNorChanged) {
   EXPECT_EQ(On(m->mh_LevelsSaundLong_0), "");
   EXPECT_TRUE(S::f_SaundLevelLong(5, 0.3f));
   EXPECT_EQ(On(m->mh_LevelsSaundLong_0), "Saund/Bedroom/Floor/Vacuum");
+}
+
+// A chore names its loop; each name must sound the clip of its row of the work table.
+TEST_F(Sound, EachWorkLoopNameSoundsItsOwnClip) {
+  const std::pair<WorkLoop, const char*> rows[] = {
+      {WorkLoop::Soaping, "Saund/Kitchen/Dishes/Soaping"},
+      {WorkLoop::Water, "Saund/Kitchen/Dishes/Water"},
+      {WorkLoop::Rub, "Saund/Kitchen/Table/Rub"},
+      {WorkLoop::WindowRag, "Saund/Room/Window/Reg"},
+      {WorkLoop::WindowWash, "Saund/Room/Window/Washing"},
+      {WorkLoop::Vacuum, "Saund/Bedroom/Floor/Vacuum"},
+      {WorkLoop::ClearDust, "Saund/Loft/Cleaning/ClearDusd"},
+      {WorkLoop::ClearFloor, "Saund/Loft/Cleaning/ClearFlor"},
+      {WorkLoop::Hammer, "Saund/Loft/Stairs/Hammer"},
+      {WorkLoop::Screwdriver, "Saund/Loft/Stairs/Screwdriver"},
+      {WorkLoop::Bird, "Saund/OtherSaund/Bird"},
+      {WorkLoop::Washing, "Saund/Ogg/sx_washing"},
+      {WorkLoop::Watering, "Saund/Ogg/sx_watering"},
+  };
+  ASSERT_EQ(std::size(rows), S::LevelsLongPaths().size());
+  for (auto [loop, path] : rows) {
+    EXPECT_TRUE(S::f_SaundLevelLong(loop, 1)) << path;
+    EXPECT_EQ(On(m->mh_LevelsSaundLong_0), path);
+    S::f_SaundLongDone();
+    S::KeepLongInLevelFromActive(loop);
+    EXPECT_EQ(On(m->keepInLevelFromActive), path);
+    m->keepInLevelFromActive->Stop();
+  }
+  const auto& names = EnumTable<WorkLoop>();
+  ASSERT_EQ(names.values.size(), std::size(rows));
+  EXPECT_EQ(*names.ValueOf("Hammer"), 8) << "a layout names a loop by its enum name";
 }
 
 TEST_F(Sound, TheKeepVoiceIsNeverCutByAnotherSound) {

@@ -225,6 +225,52 @@ TEST_F(Scrub, OnceAllDirtIsGoneTheBrushStaysPut) {
   EXPECT_EQ(brush->transform()->localPosition(), vec3(0));
 }
 
+// The brush works on any surface tagged "Mud", not only on spots: a web wears by the brush's
+// amount and reports itself; an untagged one is not dirt.
+class Web : public Behaviour, public ToolSurface {
+ public:
+  float left = 0.1f;
+  int clears = 0;
+  bool Apply(float a) override {
+    if (IsClean()) return false;
+    left -= a;
+    if (!IsClean()) return false;
+    ++clears;
+    gameObject()->SetActive(false);
+    return true;
+  }
+  float Progress() const override { return 1 - left / 0.1f; }
+  bool IsClean() const override { return left <= 0; }
+};
+
+TEST_F(Scrub, AnySurfaceTaggedAsDirtIsWornByTheBrush) {
+  GameObject* g = GameObject::Create("Web");
+  g->tag = "Mud";
+  g->transform()->SetPosition({-1, 0, 1});
+  g->AddComponent<BoxCollider>()->size = {2, 2, 0.2f};
+  auto* web = g->AddComponent<Web>();
+  GameObject* u = GameObject::Create("Untagged");
+  u->transform()->SetPosition({-1, 4, 1});
+  u->AddComponent<BoxCollider>()->size = {2, 2, 0.2f};
+  auto* other = u->AddComponent<Web>();
+  w.Press(brush->transform()->position());
+  for (int i = 0; i < 6; ++i) w.MoveTo({-1.2f + 0.15f * (i % 2), 0, 0}, 1);
+  EXPECT_EQ(web->clears, 1);
+  EXPECT_FALSE(g->activeSelf());
+  for (int i = 0; i < 6; ++i) w.MoveTo({-1.2f + 0.15f * (i % 2), 4, 0}, 1);
+  EXPECT_FLOAT_EQ(other->left, 0.1f);
+
+  Mud* m = Spot({-1, 0}, {2, 2});
+  EXPECT_EQ(ToolSurface::Of(m->gameObject()), m);
+  EXPECT_FLOAT_EQ(m->Progress(), 0);
+  for (int i = 0; i < 13; ++i) m->Used();
+  EXPECT_NEAR(m->Progress(), 0.39f / 0.8f, 1e-5f);
+  EXPECT_FALSE(m->IsClean());
+  for (int i = 0; i < 14; ++i) m->Used();
+  EXPECT_TRUE(m->IsClean());
+  EXPECT_EQ(m->Progress(), 1);
+}
+
 TEST_F(Scrub, DustPuffsUnderTheProbePointOfTheSpotsKind) {
   GameObject* pool = GameObject::Create("Dust");
   pool->SetActive(false);
