@@ -32,13 +32,13 @@ nrbf::PrimitiveType PrimitiveOf(Kind k) {
 
 // ---- Encoding -------------------------------------------------------------------------------
 //
-// The formatter's numbering, which the fixtures pin down: one counter for libraries and
-// objects. The root takes 1. A library takes the next number the first time a class of it (or
-// a class-typed member of it) is about to be written. Every string or record member takes the
-// next number as it is written, even one that only refers back to an earlier equal string; a
-// null takes none (no fixture has a null before a numbered member, so this is the one guess).
-// A boxed enumeration takes the counter's current value, negated, without advancing it.
-// Records referred to are written after their referrer, first come first.
+// The formatter's numbering. One counter serves libraries and objects, starting at 1. Each time
+// the writer looks an object up (a library the first time a class of it, or a class-typed member
+// of it, is about to be written; a string or record member as it is written), the counter moves
+// on by one, even when the object was numbered before, unless it is the very object looked up
+// just before; a new object takes the counter's value before it moves. A boxed enumeration is no
+// object of its own: it takes the counter's value negated, and the counter moves on. Nulls take
+// no number. Records referred to are written after their referrer, first come first.
 // Equal strings share one record: the formatter shares by identity, and in its files equal texts
 // are the same object (the fixtures share "" across members), so sharing by value matches them.
 class Encoder {
@@ -46,7 +46,7 @@ class Encoder {
   explicit Encoder(nrbf::Graph& g) : g_(g) {}
 
   void Run(const GameData& data) {
-    g_.rootId = ++counter_;
+    g_.rootId = Number(std::nullopt);
     g_.headerId = -1;
     queue_.push_back({&save_schema::kGameData, const_cast<GameData*>(&data), g_.rootId});
     for (size_t head = 0; head < queue_.size(); ++head) {
@@ -70,7 +70,7 @@ class Encoder {
   int32_t Library(std::string_view name) {
     for (const auto& l : g_.libraries)
       if (l.name == name) return l.id;
-    int32_t id = ++counter_;
+    int32_t id = Number(std::nullopt);
     g_.order.push_back({nrbf::Item::Kind::Library, static_cast<uint32_t>(g_.libraries.size())});
     g_.libraries.push_back({id, name});
     return id;
@@ -153,13 +153,15 @@ class Encoder {
       case Kind::String: {
         const auto& s = *static_cast<std::optional<std::string>*>(field);
         if (!s) return v;
-        int32_t id = ++counter_;
+        std::optional<int32_t> known;
         for (const auto& [text, sid] : strings_)
-          if (text == *s) {
-            v.kind = nrbf::Value::Kind::Ref;
-            v.id = sid;
-            return v;
-          }
+          if (text == *s) known = sid;
+        int32_t id = Number(known);
+        if (known) {
+          v.kind = nrbf::Value::Kind::Ref;
+          v.id = id;
+          return v;
+        }
         strings_.push_back({*s, id});
         nrbf::Object o;
         o.kind = nrbf::Object::Kind::String;
@@ -169,13 +171,13 @@ class Encoder {
       }
       case Kind::Currency: {
         nrbf::Object o;
-        Begin(o, *m.type, -counter_);
+        Begin(o, *m.type, -next_++);
         auto value = static_cast<int32_t>(*static_cast<CurrencyType*>(field));
         o.values.push_back(Primitive(Kind::Int32, static_cast<uint32_t>(value)));
         return Inline(std::move(o));
       }
       case Kind::Record: {
-        int32_t id = ++counter_;
+        int32_t id = Number(std::nullopt);
         queue_.push_back({m.type, field, id});
         v.kind = nrbf::Value::Kind::Ref;
         v.id = id;
@@ -200,8 +202,18 @@ class Encoder {
     return v;
   }
 
+  // The number of an object looked up now: `known` when it was numbered before.
+  int32_t Number(std::optional<int32_t> known) {
+    if (known && *known == previous_) return *known;
+    int32_t id = known ? *known : next_;
+    ++next_;
+    previous_ = id;
+    return id;
+  }
+
   nrbf::Graph& g_;
-  int32_t counter_ = 0;
+  int32_t next_ = 1;
+  int32_t previous_ = 0;  // the object looked up last; no object is numbered 0
   std::vector<Pending> queue_;
   std::vector<ClassSlot> classes_;
   std::vector<std::pair<std::string_view, int32_t>> strings_;

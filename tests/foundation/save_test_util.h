@@ -66,10 +66,12 @@ class Listing : public SaveMemberVisitor {
     Line(m, std::to_string(v));
   }
 
- private:
+ protected:
   void Line(std::string_view m, const std::string& v) {
     text += (prefix_.empty() ? "" : prefix_.back()) + std::string(m) + "=" + v + "\n";
   }
+
+ private:
   std::vector<std::string> prefix_;
 };
 
