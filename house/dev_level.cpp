@@ -37,6 +37,6 @@ LevelsManagerBase* DevLevel::Start(const std::string& levelName) {
     return nullptr;
   }
   l->gameObject()->SetActive(true);
-  l->mananger->StartGame();
+  l->mananger->BeginGame();
   return l->mananger.get();
 }

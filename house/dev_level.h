@@ -12,6 +12,6 @@ class DevLevel {
   // start calls. False, with the loader's error line, when the file does not load.
   static bool LoadGameScene();
   // The game scene, then the chore named by its E_Level name (any letter case) or number:
-  // switched on and its manager's StartGame called. Null, with an error line, when it fails.
+  // switched on and its manager's BeginGame called. Null, with an error line, when it fails.
   static LevelsManagerBase* Start(const std::string& levelName);
 };

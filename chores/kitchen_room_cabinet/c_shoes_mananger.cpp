@@ -5,7 +5,6 @@
 #include "engine/core/tween.h"
 #include "engine/core/type_registry.h"
 #include "foundation/game_util.h"
-#include "house/house_links.h"
 
 void C_ShoesMananger::StartGame() {
   l_startPos.clear();
@@ -33,19 +32,10 @@ void C_ShoesMananger::AddCount() {
     GameUtil::DoScale(tugiayTf.get(), 1.05f, 0.95f, 0.2f, 2);
   }
   const int before = _count--;
-  if (before == 1) {
-    OnDoneLevel();
-    DoneGame();
-  }
+  if (before == 1) WinLevel(c_remuveHauseLevel.get());
 }
 
-void C_ShoesMananger::DoneGame() { StartRoutine("IEDone", IEDone()); }
-
-engine::Routine C_ShoesMananger::IEDone() {
-  if (ILevelDoneScreen* screen = HouseLinks::LevelDoneScreen())
-    co_await screen->IEActivAnimation(static_cast<int>(RoomId::Room), c_remuveHauseLevel.get(),
-                                      static_cast<int>(E_Level::shoes));
-}
+void C_ShoesMananger::DoneGame() { ShowLevelDone(c_remuveHauseLevel.get()); }
 
 ENGINE_COMPONENT(C_ShoesMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_shoesMover,
                  c_remuveHauseLevel, mh_targetTransform, mh_startTransform, tugiayTf, _targetPos);

@@ -9,10 +9,11 @@
 #include "engine/core/transform.h"
 #include "house/c_level.h"
 #include "house/levels_manager_base.h"
+#include "house/toolkit/i_item_done_move.h"
 
 class C_ShoesMover;
 
-class C_ShoesMananger : public LevelsManagerBase {
+class C_ShoesMananger : public LevelsManagerBase, public IItemDoneMove {
  public:
   std::vector<engine::Ref<C_ShoesMover>> c_shoesMover;             // in dealing order
   engine::Ref<C_Level> c_remuveHauseLevel;                         // for the end-of-level screen
@@ -24,10 +25,8 @@ class C_ShoesMananger : public LevelsManagerBase {
   int _count = 0;                                                  // shoes still to place
   std::vector<engine::vec3> _targetPos;  // local positions dealt to the places
 
-  void StartGame() override;  // does not call the base
-  void AddCount();            // a shoe has landed
-  void DoneGame();
-
- private:
-  engine::Routine IEDone();
+  void StartGame() override;
+  void AddCount();  // a shoe has landed: the cabinet bounces; the last one wins the level
+  void ItemDoneMove() override { AddCount(); }
+  void DoneGame();  // the end-of-level screen ("IEDone")
 };

@@ -1,6 +1,5 @@
 #include "chores/kitchen_room_cabinet/c_shoes_mover.h"
 
-#include "chores/kitchen_room_cabinet/c_shoes_mananger.h"
 #include "engine/core/type_registry.h"
 #include "foundation/event_dispatcher.h"
 #include "foundation/game_util.h"
@@ -37,42 +36,47 @@ engine::Routine C_ShoesMover::IEActivGame() {
   _activ = true;
 }
 
-void C_ShoesMover::OnMouseDown() {
-  if (!_activ || isDown) return;
-  isDown = true;
+void C_ShoesMover::OnGrab() {
   transform()->SetLocalScale(firstScale * 1.5f);
   C_SaundMananger::f_SaundLevelClick(SoundDefine::TakeItems, 1);
   transform()->SetRotation(kIdentity);
   if (c_target) c_target->ActivGame(nullptr, nullptr, vec3(0));
 }
 
-void C_ShoesMover::OnMouseDrag() {
-  if (!_activ) return;
-  OnMouseDown();  // an intro that ended under the finger grabs now
-  vec2 p = MoverKit::PointerWorld();
-  transform()->SetPosition({p.x, p.y, transform()->position().z});
+// No grab offset: the shoe's origin sits under the finger.
+void C_ShoesMover::OnFollow(vec2 finger) {
+  transform()->SetPosition({finger.x, finger.y, transform()->position().z});
 }
 
-bool C_ShoesMover::ProbeMatches() const {
+RayProbe C_ShoesMover::DropProbe() const {
   vec3 centre = mh_ray ? mh_ray->position() : transform()->position();
   vec2 box = boxCollider ? vec2(boxCollider->size) : vec2(0);
-  return MoverKit::FiveRays(centre, box, transform()->forward(), MoverKit::kProbeLength,
-                            MoverKit::MatchName(gameObject()->name)) >= 0;
+  return RayProbe::Five(centre, box, transform()->forward(),
+                        MoverKit::MatchName(gameObject()->name));
 }
 
-void C_ShoesMover::OnMouseUp() {
-  isDown = false;
-  if (!_activ) return;
+bool C_ShoesMover::ProbeMatches() const { return DropProbe().Cast() >= 0; }
+
+void C_ShoesMover::OnLetGo() {
   EventDispatcherExtension::PostEvent(this, EventID::OnClick, std::string("shoes"));
   transform()->SetLocalScale(firstScale);
   if (c_target) c_target->DiactiGame();
   C_SaundMananger::f_SaundLevelClick(SoundDefine::ShoeDrop, 1);
-  if (ProbeMatches() && c_target) {
-    _pos = c_target->ChangePos();
-    StartRoutine("IEUsed", IEUsed());
-  } else {
-    StartRoutine("IEReturn", IEReturn());
+}
+
+void C_ShoesMover::OnHit(const engine::RaycastHit&) {
+  if (!c_target) {
+    OnMiss();
+    return;
   }
+  _pos = c_target->ChangePos();
+  StartRoutine("IEUsed", IEUsed());
+}
+
+void C_ShoesMover::OnMiss() { StartRoutine("IEReturn", IEReturn()); }
+
+void C_ShoesMover::OnLanded() {
+  if (IItemDoneMove* m = c_shoesMananger.get()) m->ItemDoneMove();
 }
 
 engine::Routine C_ShoesMover::IEUsed() {
@@ -86,7 +90,7 @@ engine::Routine C_ShoesMover::IEUsed() {
   C_Particle::f_ActivParticle(transform()->position(), -0.1f, true);
   if (c_target) transform()->SetParent(c_target->transform());
   GameUtil::DoScale(transform(), 1, 0.9f, 0.2f, 2);
-  if (c_shoesMananger) c_shoesMananger->AddCount();
+  Landed();
 }
 
 engine::Routine C_ShoesMover::IEReturn() {
@@ -99,7 +103,7 @@ engine::Routine C_ShoesMover::IEReturn() {
     transform()->SetLocalPosition(
         {ac_returnX.Evaluate(t), ac_returnY.Evaluate(t), transform()->localPosition().z});
   });
-  _activ = true;
+  Returned();
 }
 
 ENGINE_COMPONENT(C_ShoesMover, c_shoesMananger, c_target, mh_ray, ac_scaleStart, ac_returnX,

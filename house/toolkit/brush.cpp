@@ -44,25 +44,29 @@ void Brush::OnMouseDown() {
   if (active && !isDown) Press();
 }
 
-ToolSurface* Brush::Probe(vec3* point) const {
-  std::vector<vec3> origins;
+RayProbe Brush::StrokeProbe() const {
+  RayProbe p;
   if (!rayTfs.empty()) {
     for (const auto& t : rayTfs)
-      if (t) origins.push_back(t->position() + vec3(0, 0, 2));
+      if (t) p.origins.push_back(t->position() + vec3(0, 0, 2));
   } else if (rayTf) {
     engine::vec2 box = boxCollider ? engine::vec2(boxCollider->size) : engine::vec2(0);
-    auto five = MoverKit::ProbeOrigins(rayTf->position() + vec3(0, 0, 2), box);
-    origins.assign(five.begin(), five.end());
+    p = RayProbe::Five(rayTf->position() + vec3(0, 0, 2), box, vec3(0), nullptr);
   }
+  p.direction = -transform()->forward();
   // Only dirt counts: a tagged collider that carries a surface.
-  auto isSpot = [](const engine::RaycastHit& h) {
+  p.match = [](const engine::RaycastHit& h) {
     return h.gameObject && h.gameObject->CompareTag("Mud") && ToolSurface::Of(h.gameObject);
   };
+  return p;
+}
+
+ToolSurface* Brush::Probe(vec3* point) const {
+  const RayProbe p = StrokeProbe();
   engine::RaycastHit hit;
-  int i = MoverKit::Rays(origins.data(), static_cast<int>(origins.size()), -transform()->forward(),
-                         MoverKit::kProbeLength, isSpot, &hit);
+  int i = p.Cast(&hit);
   if (i < 0) return nullptr;
-  if (point) *point = origins[i];
+  if (point) *point = p.origins[i];
   return ToolSurface::Of(hit.gameObject);
 }
 

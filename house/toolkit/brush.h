@@ -14,6 +14,7 @@
 #include "engine/physics/box_collider.h"
 #include "house/levels_manager_base.h"
 #include "house/toolkit/dusts.h"
+#include "house/toolkit/mover_kit.h"
 #include "house/toolkit/tool_surface.h"
 
 class Brush : public engine::Behaviour {
@@ -43,6 +44,8 @@ class Brush : public engine::Behaviour {
   void OnMouseUp() override;
   void Update() override;  // the wobble timer
 
+  // From 2 units behind the probe points along -z, for dirt tagged "Mud".
+  RayProbe StrokeProbe() const;
   // The probe alone: the surface tagged "Mud" hit first, or null.
   ToolSurface* Probe(engine::vec3* point = nullptr) const;
 

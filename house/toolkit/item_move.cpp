@@ -76,15 +76,17 @@ void ItemMove::StartGame(IItemDoneMove* doneMove, bool arrowTarget) {
   active = true;
 }
 
-void ItemMove::OnTouchPress() {
-  if (!active || isDown) return;
+void ItemMove::OnTouchPress() { Grab(); }
+void ItemMove::OnTouchDrag() { Follow(); }
+void ItemMove::OnTouchRelease() { Drop(); }
+
+void ItemMove::OnGrab() {
   vec3 p = transform()->position();
   engine::vec2 touch = MoverKit::PointerWorld();
   offset = p - vec3(touch, 0);
   if (zOnDrag != 0) p.z = zOnDrag;
   transform()->SetPosition(p);
   posOnPress = p;
-  isDown = true;
   transform()->SetLocalScale(scaleOnDown != 0 ? vec3(scaleOnDown) : firstScale * 1.5f);
   transform()->SetRotation(kIdentity);
   if (target) target->ActivGame();
@@ -95,51 +97,69 @@ void ItemMove::OnTouchPress() {
     Arrows()->f_ActivArrow(target->gameObject(), arrowOnTargetY, 2);
 }
 
-void ItemMove::OnTouchDrag() {
-  if (!active) return;
-  OnTouchPress();
-  engine::vec2 touch = MoverKit::PointerWorld();
+void ItemMove::OnFollow(engine::vec2 finger) {
   vec3 p = transform()->position();
-  p.x = touch.x + offset.x;
-  p.y = touch.y + offset.y;
+  p.x = finger.x + offset.x;
+  p.y = finger.y + offset.y;
   if (zOnDrag != 0) p.z = zOnDrag;
   transform()->SetPosition(p);
 }
 
-int ItemMove::Probe() const {
+RayProbe ItemMove::DropProbe() const {
   engine::vec2 box = boxCollider ? engine::vec2(boxCollider->size) : engine::vec2(0);
   vec3 c = transform()->position();
   c.z -= 2;
-  return MoverKit::FiveRays(c, box, transform()->forward(), MoverKit::kProbeLength,
-                            MoverKit::MatchName(collideName));
+  return RayProbe::Five(c, box, transform()->forward(), MoverKit::MatchName(collideName));
 }
 
-void ItemMove::OnTouchRelease() {
-  if (!active) return;
+int ItemMove::Probe() const { return DropProbe().Cast(); }
+
+// The probe runs at the start depth; the item keeps its held depth for the flight or return.
+void ItemMove::OnLetGo() {
   EventDispatcherExtension::PostEvent(this, EventID::OnClick, itemName);
   if (scaleOnDown == 0) transform()->SetLocalScale(firstScale);
-  isDown = false;
   if (arrowOnTarget && Arrows()) Arrows()->f_DiectivArrow();
   vec3 p = transform()->position();
-  const float held = p.z;
+  heldZ_ = p.z;
   p.z = startPos.z;
   transform()->SetPosition(p);
+}
+
+void ItemMove::RestoreHeldDepth() {
+  vec3 p = transform()->position();
+  p.z = heldZ_;
+  transform()->SetPosition(p);
+}
+
+void ItemMove::OnHit(const engine::RaycastHit&) {
   // A landing needs its target's slot; without a target the item only flies back.
-  const bool hit = Probe() >= 0 && target;
-  if (hit) {
-    if (newParent) transform()->SetParent(newParent.get());
-    p = transform()->position();
-    p.z = held;
-    transform()->SetPosition(p);
-    Used(target->ChangePos());
+  if (!target) {
+    OnMiss();
+    return;
   }
+  if (newParent) transform()->SetParent(newParent.get());
+  RestoreHeldDepth();
+  Used(target->ChangePos());
+  target->DiactiGame();
+}
+
+void ItemMove::OnMiss() {
   if (target) target->DiactiGame();
-  if (!hit) {
-    p = transform()->position();
-    p.z = held;
-    transform()->SetPosition(p);
-    Return();
-  }
+  RestoreHeldDepth();
+  Return();
+}
+
+void ItemMove::OnReturned() {
+  transform()->SetPosition(startPos);
+  OnCompleteReturn();
+}
+
+void ItemMove::OnLanded() {
+  if (hasDefaultPsAtComplete)
+    C_Particle::f_ActivParticle(transform()->position(), 0, soundDefine == SoundDefine::None);
+  if (soundDefine != SoundDefine::None) C_SaundMananger::f_SaundLevelClick(soundDefine, 1);
+  OnCompleteUsed();
+  if (IItemDoneMove* r = iDoneMove.get()) r->ItemDoneMove();
 }
 
 void ItemMove::Return() {
@@ -152,10 +172,7 @@ void ItemMove::Return() {
   engine::Ref<ItemMove> self = this;
   engine::DOMove(transform(), vec3(startPos.x, startPos.y, p.z), near ? 0.0f : 1.0f)
       .OnComplete([self] {
-        if (!self) return;
-        self->active = true;
-        self->transform()->SetPosition(self->startPos);
-        self->OnCompleteReturn();
+        if (self) self->Returned();
       });
 }
 
@@ -178,14 +195,7 @@ void ItemMove::Used(vec3 posTarget) {
       .Insert(0.3f, engine::DOMoveY(tf, posTarget.y, 0.3f))
       .SetTarget(tf)
       .OnComplete([self] {
-        if (!self) return;
-        if (self->hasDefaultPsAtComplete)
-          C_Particle::f_ActivParticle(self->transform()->position(), 0,
-                                      self->soundDefine == SoundDefine::None);
-        if (self->soundDefine != SoundDefine::None)
-          C_SaundMananger::f_SaundLevelClick(self->soundDefine, 1);
-        self->OnCompleteUsed();
-        if (IItemDoneMove* r = self->iDoneMove.get()) r->ItemDoneMove();
+        if (self) self->Landed();
       });
 }
 

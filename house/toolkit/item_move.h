@@ -13,9 +13,10 @@
 #include "house/sound_define.h"
 #include "house/toolkit/c_target.h"
 #include "house/toolkit/i_item_done_move.h"
+#include "house/toolkit/mover_kit.h"
 #include "house/toolkit/receiver.h"
 
-class ItemMove : public engine::Behaviour {
+class ItemMove : public DragFlow {
  public:
   // Layout.
   engine::Ref<C_Target> target;
@@ -61,6 +62,8 @@ class ItemMove : public engine::Behaviour {
   virtual void OnCompleteUsed();
 
   void SetManager(LevelsManagerBase* levelsManagerBase) { mLevelManager = levelsManagerBase; }
+  // Five rays from 2 units in front of the item, for a collider named collideName.
+  RayProbe DropProbe() const override;
   // The drop probe alone: the index of the first ray that meets collideName nearest, or -1.
   int Probe() const;
 
@@ -69,6 +72,19 @@ class ItemMove : public engine::Behaviour {
   void OnMouseDrag() override { OnTouchDrag(); }
   void OnMouseUp() override { OnTouchRelease(); }
 
+ protected:
+  bool& TakesTouches() override { return active; }
+  bool& Held() override { return isDown; }
+  void OnGrab() override;
+  void OnFollow(engine::vec2 finger) override;
+  void OnLetGo() override;
+  void OnHit(const engine::RaycastHit& hit) override;
+  void OnMiss() override;
+  void OnLanded() override;
+  void OnReturned() override;
+
  private:
   void Setup(IItemDoneMove* doneMove, bool arrowTarget);
+  void RestoreHeldDepth();
+  float heldZ_ = 0;  // the depth at release, kept across the probe
 };

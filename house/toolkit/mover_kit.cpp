@@ -43,24 +43,6 @@ std::array<vec3, 5> MoverKit::ProbeOrigins(vec3 c, vec2 box) {
           vec3(c.x - w, c.y + h, c.z), vec3(c.x - w, c.y - h, c.z)};
 }
 
-int MoverKit::FiveRays(vec3 centre, vec2 box, vec3 direction, float length, const Match& match,
-                       engine::RaycastHit* hit) {
-  auto origins = ProbeOrigins(centre, box);
-  return Rays(origins.data(), static_cast<int>(origins.size()), direction, length, match, hit);
-}
-
-int MoverKit::Rays(const vec3* origins, int count, vec3 direction, float length, const Match& match,
-                   engine::RaycastHit* hit) {
-  for (int i = 0; i < count; ++i) {
-    engine::RaycastHit h;
-    if (engine::Physics::Raycast(origins[i], direction, length, &h) && match(h)) {
-      if (hit) *hit = h;
-      return i;
-    }
-  }
-  return -1;
-}
-
 MoverKit::Match MoverKit::MatchName(std::string name) {
   return [name = std::move(name)](const engine::RaycastHit& h) {
     return h.gameObject && h.gameObject->name == name;
@@ -78,4 +60,52 @@ vec2 MoverKit::PointerWorld() {
   if (!cam) return vec2(0);
   vec2 s = engine::Input::mousePosition();
   return vec2(cam->ScreenToWorldPoint(vec3(s, 10)));
+}
+
+RayProbe RayProbe::Five(vec3 centre, vec2 box, vec3 direction, MoverKit::Match match) {
+  auto five = MoverKit::ProbeOrigins(centre, box);
+  RayProbe p;
+  p.origins.assign(five.begin(), five.end());
+  p.direction = direction;
+  p.match = std::move(match);
+  return p;
+}
+
+int RayProbe::Cast(engine::RaycastHit* hit) const {
+  for (size_t i = 0; i < origins.size(); ++i) {
+    engine::RaycastHit h;
+    if (engine::Physics::Raycast(origins[i], direction, length, &h) && match && match(h)) {
+      if (hit) *hit = h;
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+void DragFlow::Grab() {
+  if (!TakesTouches() || Held()) return;
+  Held() = true;
+  OnGrab();
+}
+
+void DragFlow::Follow() {
+  if (!TakesTouches()) return;
+  OnMouseDown();  // the item's own press, which a derived item may have replaced
+  OnFollow(MoverKit::PointerWorld());
+}
+
+void DragFlow::Drop() {
+  Held() = false;
+  if (!TakesTouches()) return;
+  OnLetGo();
+  engine::RaycastHit hit;
+  if (DropProbe().Cast(&hit) >= 0)
+    OnHit(hit);
+  else
+    OnMiss();
+}
+
+void DragFlow::Returned() {
+  TakesTouches() = true;
+  OnReturned();
 }

@@ -2,14 +2,19 @@
 // component with its own fields; these are the pieces they are built from.
 //
 //   co_await MoverKit::Motion(4, [this](float t) { ...pose at t... });   // the routine shape
-//   MoverKit::FiveRays(centre, box, forward, 10, MatchName(name), &hit)   // the drop probe
+//   RayProbe::Five(centre, box, forward, MatchName(name)).Cast(&hit)      // the drop probe
 //   MoverKit::AimFlight(usedX, usedY, from, goal, 1);                      // the arc's keys
 //   MoverKit::AimReturn(ac_returnX, ac_returnY, local);                    // the glide's keys
+//
+// DragFlow (below) is the grab → follow → release → probe → land or glide back that every
+// drag item runs; a mover fills its hooks.
 #pragma once
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
@@ -37,12 +42,6 @@ class MoverKit {
   // of size (w, h) around it, all at the centre's z.
   static std::array<engine::vec3, 5> ProbeOrigins(engine::vec3 centre, engine::vec2 box);
   using Match = std::function<bool(const engine::RaycastHit&)>;
-  // From each origin in turn, one ray; only its nearest collider counts. The first match
-  // wins (its hit in *hit, its origin's index returned); -1 when none matched.
-  static int FiveRays(engine::vec3 centre, engine::vec2 box, engine::vec3 direction, float length,
-                      const Match& match, engine::RaycastHit* hit = nullptr);
-  static int Rays(const engine::vec3* origins, int count, engine::vec3 direction, float length,
-                  const Match& match, engine::RaycastHit* hit = nullptr);
   static Match MatchName(std::string name);  // the hit collider's object has that name
   static Match MatchTag(std::string tag);    // ... carries that tag
 
@@ -50,4 +49,60 @@ class MoverKit {
   static engine::vec2 PointerWorld();
 
   static constexpr float kProbeLength = 10;
+};
+
+// RayProbe: what a probe is, in one description shared by the movers (their drop), the tools
+// (every stroke) and the layout checker (that each target can be reached): the origins tried
+// in order, one ray from each, and what the nearest collider on a ray must be.
+struct RayProbe {
+  std::vector<engine::vec3> origins;
+  engine::vec3 direction{0, 0, 1};
+  float length = MoverKit::kProbeLength;
+  MoverKit::Match match;
+
+  // The centre and the corners of a box around it (MoverKit::ProbeOrigins).
+  static RayProbe Five(engine::vec3 centre, engine::vec2 box, engine::vec3 direction,
+                       MoverKit::Match match);
+  // Only each ray's nearest collider counts. The first origin whose ray matches wins (its hit
+  // in *hit, its index returned); -1 when none matched.
+  int Cast(engine::RaycastHit* hit = nullptr) const;
+};
+
+// DragFlow: the one drag flow of every drag item. The engine's touch calls come in here:
+//
+//   press    Grab:    when the item takes touches and is not held: held, then OnGrab
+//   drag     Follow:  when it takes touches: the press steps (an intro that ended under the
+//                     finger grabs now), then OnFollow with the finger in world space
+//   release  Drop:    not held; when it takes touches: OnLetGo, the probe of DropProbe, then
+//                     OnHit with the matching hit or OnMiss
+//
+// OnHit starts the mover's flight and OnMiss its glide back (both clear the take-touches flag);
+// at their ends the mover calls Landed (OnLanded: the report) or Returned (takes touches again,
+// then OnReturned). The two flags stay the mover's own fields, named as its chore names them.
+class DragFlow : public engine::Behaviour {
+ public:
+  void OnMouseDown() override { Grab(); }
+  void OnMouseDrag() override { Follow(); }
+  void OnMouseUp() override { Drop(); }
+
+  // The drop probe where the item is now.
+  virtual RayProbe DropProbe() const = 0;
+
+ protected:
+  void Grab();
+  void Follow();
+  void Drop();
+  void Landed() { OnLanded(); }
+  void Returned();
+
+  virtual bool& TakesTouches() = 0;
+  virtual bool& Held() = 0;
+
+  virtual void OnGrab() = 0;
+  virtual void OnFollow(engine::vec2 finger) = 0;
+  virtual void OnLetGo() {}
+  virtual void OnHit(const engine::RaycastHit& hit) = 0;
+  virtual void OnMiss() = 0;
+  virtual void OnLanded() {}
+  virtual void OnReturned() {}
 };

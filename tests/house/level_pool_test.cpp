@@ -16,6 +16,7 @@
 #include "engine/core/resources.h"
 #include "engine/testing/world.h"
 #include "foundation/player_data.h"
+#include "house/c_level.h"
 #include "house/house_links.h"
 #include "house/levels_manager_base.h"
 #include "house/toolkit/c_arrows.h"
@@ -141,6 +142,23 @@ TEST(ManagerBase, ZIndexCountsTowardsTheCameraFromEachStart) {
   EXPECT_FLOAT_EQ(m->ZIndex(), -0.001f);
 }
 
+// A chore whose start skips the base, as the kitchen chores' do.
+class SkippingManager : public LevelsManagerBase {
+ public:
+  std::vector<float> seen;  // zId, isDoneMud, isDoneGame when the chore's start ran
+  void StartGame() override { seen = {zId, float(isDoneMud), float(isDoneGame)}; }
+};
+
+TEST(ManagerBase, BeginGameResetsTheBaseBeforeTheChoresOwnStart) {
+  World w;
+  auto* m = GameObject::Create("M")->AddComponent<SkippingManager>();
+  m->ZIndex();
+  m->isDoneMud = true;
+  m->isDoneGame = true;
+  m->BeginGame();
+  EXPECT_EQ(m->seen, (std::vector<float>{0, 0, 0}));
+}
+
 // Stand-ins for the house pieces of later issues; each notes what the progress said when
 // it was called.
 std::vector<std::string> g_calls;
@@ -194,6 +212,42 @@ TEST(ManagerBase, OnDoneLevelWithoutTheHousePiecesStillRecords) {
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::shoes));
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
   EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception), 0);
+}
+
+class FakeScreen : public Behaviour, public ILevelDoneScreen {
+ public:
+  std::vector<int> args;
+  C_Level* spot = nullptr;
+  bool wonFirst = false;
+  Routine IEActivAnimation(int rId, C_Level* cLevel, int lId) override {
+    args = {rId, lId};
+    spot = cLevel;
+    wonFirst = PlayerData::IsDoneLevel(static_cast<E_Level>(lId));
+    co_await Seconds{1};
+  }
+};
+
+TEST(ManagerBase, WinLevelShowsTheScreenForTheManagersOwnLevelAndRoom) {
+  World w;
+  auto* screen = GameObject::Create("Screen")->AddComponent<FakeScreen>();
+  HouseLinks::SetLevelDoneScreen(screen);
+  auto* m = GameObject::Create("M")->AddComponent<LevelsManagerBase>();
+  m->eLevel = E_Level::window;
+  m->roomIdBazeZero = static_cast<int>(RoomOfLevel(E_Level::window));
+  auto* spot = GameObject::Create("Spot")->AddComponent<C_Level>();
+
+  m->ShowLevelDone(spot);  // the screen alone records nothing
+  EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::window));
+  w.Advance(1.1f);
+
+  m->WinLevel(spot);
+  EXPECT_EQ(screen->args, (std::vector<int>{m->roomIdBazeZero, static_cast<int>(E_Level::window)}));
+  EXPECT_EQ(screen->spot, spot);
+  EXPECT_TRUE(screen->wonFirst);
+  EXPECT_EQ(PlayerData::WinGameCount(), 1);
+  EXPECT_TRUE(m->IsRoutineRunning("IEDone"));
+  w.Advance(1.1f);
+  EXPECT_FALSE(m->IsRoutineRunning("IEDone"));
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#include "tests/e2e/chore_play.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "house/dev_level.h"
+
+using engine::vec3;
+
+LevelsManagerBase* ChorePlay::Open(const std::string& level) { return DevLevel::Start(level); }
+
+void ChorePlay::Drag(vec3 from, vec3 to, int frames) {
+  Press(from);
+  Carry(to, frames);
+  Release();
+}
+
+void ChorePlay::Scrub(const std::vector<vec3>& path, int framesPerLeg) {
+  if (path.empty()) return;
+  Press(path.front());
+  for (size_t i = 1; i < path.size(); ++i) Carry(path[i], framesPerLeg);
+  Release();
+}
+
+void ChorePlay::Hold(vec3 from, vec3 at, float seconds, int frames) {
+  Press(from);
+  Carry(at, frames);
+  w_.Advance(seconds);  // the finger stays down: every frame is a drag frame
+  Release();
+}
+
+void ChorePlay::Tap(vec3 at, int times) {
+  for (int i = 0; i < times; ++i) {
+    if (i > 0) w_.Frames(1);
+    w_.Tap(at);
+  }
+}
+
+int ChorePlay::Errors() {
+  return engine::Log::Count(engine::LogLevel::Error) +
+         engine::Log::Count(engine::LogLevel::Exception);
+}
+
+bool ChorePlay::Shot(const std::string& name) const {
+  const char* dir = std::getenv("TIDY_SCREENSHOT_DIR");
+  return engine::Renderer::Screenshot((dir && *dir ? std::string(dir) : w_.dataDir()) + "/" + name);
+}
+
+// Screen pixels have their origin bottom-left; frame rows run from the top.
+engine::Color ChorePlay::PixelAt(const engine::raster::Image& frame, vec3 world) {
+  vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
+  return frame.ReadPixel(int(std::floor(s.x)), int(std::floor(float(frame.Height()) - s.y)));
+}
+
+int ChorePlay::Differing(const engine::raster::Image& frame, vec3 at, const engine::Color& c,
+                         float half) {
+  int n = 0;
+  for (float dx = -half; dx <= half; dx += 0.05f)
+    for (float dy = -half; dy <= half; dy += 0.05f) {
+      engine::Color p = PixelAt(frame, at + vec3(dx, dy, 0));
+      if (std::fabs(p.r - c.r) + std::fabs(p.g - c.g) + std::fabs(p.b - c.b) > 0.12f) ++n;
+    }
+  return n;
+}

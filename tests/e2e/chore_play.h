@@ -1,0 +1,69 @@
+// ChorePlay: a child's hand for the end-to-end tests of any chore. It opens the chore the way
+// the level controller does and plays it through the world's pointer driver, in world
+// coordinates, in simulated time.
+//
+//   World w;
+//   ChorePlay play(w);
+//   auto* m = play.Open<C_ShoesMananger>("shoes");
+//   play.WaitFor([&] { return shoe->_activ; }, 3);
+//   play.Drag(shoe->transform()->position(), slot);         // press, carry, let go
+//   play.Scrub({a, b, c, a});                               // a brush along a path
+//   play.Hold(can->transform()->position(), flower, 2.5f);  // carried there, held 2.5 s
+//   play.Tap(button);
+//   play.Shot("tv_end.png");                                // kept with TIDY_SCREENSHOT_DIR
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/raster/image.h"
+#include "engine/testing/world.h"
+#include "house/levels_manager_base.h"
+
+class ChorePlay {
+ public:
+  explicit ChorePlay(engine::testing::World& w) : w_(w) {}
+
+  // The game scene, then the chore by its level name, switched on and begun; null (the test
+  // should fail) when it does not open or its manager is of another type.
+  LevelsManagerBase* Open(const std::string& level);
+  template <class M>
+  M* Open(const std::string& level) {
+    return dynamic_cast<M*>(Open(level));
+  }
+
+  // The finger: down at a point, carried to another over some frames, lifted.
+  void Press(engine::vec3 at) { w_.Press(at); }
+  void Carry(engine::vec3 to, int frames = 8) { w_.MoveTo(to, frames); }
+  void Release() { w_.Release(); }
+  // Press at from, carry to to, let go.
+  void Drag(engine::vec3 from, engine::vec3 to, int frames = 8);
+  // Press at the first point, carry through every later one (frames per leg), let go.
+  void Scrub(const std::vector<engine::vec3>& path, int framesPerLeg = 4);
+  // Press at from, carry to at, keep the finger there for the time, let go.
+  void Hold(engine::vec3 from, engine::vec3 at, float seconds, int frames = 8);
+  // Taps at a point, with a frame between taps.
+  void Tap(engine::vec3 at, int times = 1);
+
+  // Frames until the condition holds, at most timeout seconds; whether it held.
+  bool WaitFor(const std::function<bool()>& condition, float timeout) {
+    return w_.WaitUntil(condition, timeout);
+  }
+  void Wait(float seconds) { w_.Advance(seconds); }
+
+  // Error and exception lines logged so far.
+  static int Errors();
+
+  // The frame to a PNG named so: into TIDY_SCREENSHOT_DIR when set, else the world's data
+  // folder; whether it was written.
+  bool Shot(const std::string& name) const;
+  // The last frame's pixel under a world point (through the main camera).
+  static engine::Color PixelAt(const engine::raster::Image& frame, engine::vec3 world);
+  // How many pixels of a square of half size `half` around a world point differ from a colour.
+  static int Differing(const engine::raster::Image& frame, engine::vec3 at,
+                       const engine::Color& colour, float half = 0.25f);
+
+ private:
+  engine::testing::World& w_;
+};
