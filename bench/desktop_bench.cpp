@@ -27,7 +27,8 @@ BENCH_FIGURE(desktop_start) {
   engine::raster::RenderEmoji("🧦");
   for (const char* name : {"emoji:🧦", "emoji:👟", "shape:rounded w=2 h=1 r=0.2 fill=#F6C6A0"})
     engine::Resources::Load<engine::Sprite>(name);
-  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (ren) SDL_DestroyRenderer(ren);
   if (win) SDL_DestroyWindow(win);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -47,10 +47,12 @@ BENCH_FIGURE(frame_headless) {
   engine::testing::World w;
   for (int i = 0; i < 2000; ++i) {
     auto* g = GameObject::Create("sprite " + std::to_string(i));
-    g->transform()->SetPosition({Random::Range(-5.f, 5.f), Random::Range(-9.f, 9.f), Random::Range(-1.f, 1.f)});
+    g->transform()->SetPosition(
+        {Random::Range(-5.f, 5.f), Random::Range(-9.f, 9.f), Random::Range(-1.f, 1.f)});
     auto* r = g->AddComponent<SpriteRenderer>();
     r->sortingOrder = i % 7;
-    if (i < 500) DOScale(g->transform(), vec3(1.1f), 0.4f + (i % 5) * 0.1f).SetLoops(-1, LoopType::Yoyo);
+    if (i < 500)
+      DOScale(g->transform(), vec3(1.1f), 0.4f + (i % 5) * 0.1f).SetLoops(-1, LoopType::Yoyo);
     if (i < 200) g->AddComponent<Walker>();
     if (i >= 1000 && i < 1200) {
       auto* c = g->AddComponent<BoxCollider>();

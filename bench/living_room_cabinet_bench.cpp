@@ -1,0 +1,25 @@
+// The chores of the living room and the cabinet at run time: each layout opened from the
+// resources, and frames of each chore being played to its end (headless: no drawing).
+#include "bench/chore_figures.h"
+#include "chores/kitchen_room_cabinet/c_dvd_button.h"
+#include "chores/kitchen_room_cabinet/c_dvd_mover.h"
+#include "chores/kitchen_room_cabinet/c_tv_mananger.h"
+#include "engine/core/engine.h"
+
+BENCH_FIGURE(level_load_tv) { bench::LevelLoad(E_Level::tv, "tv"); }
+
+// Every disc carried onto the shelf, then the button and the music dip.
+BENCH_FIGURE(frame_tv) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_TVMananger*>(DevLevel::Start("tv"));
+  w.Advance(1.5f);
+  bench::FrameTimes t;
+  for (auto& ref : m->c_DVDMover) {
+    C_DVDMover* d = ref.get();
+    t.Drag(w, d->transform()->position(),
+           d->c_target->transform()->Find(d->nameTarget)->position());
+  }
+  w.Tap(m->c_dvdButton->transform()->position());
+  t.Time(120, [&](int) { w.Frames(1); });
+  t.Print("tv");
+}
