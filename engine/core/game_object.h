@@ -12,6 +12,10 @@ namespace engine {
 
 class Scene;
 
+// The layer the mainstream engines keep for UI objects ("UI"); a layout's UI objects sit on
+// it unless they name another.
+inline constexpr int kUILayer = 5;
+
 class GameObject : public Object {
  public:
   ~GameObject() override;

@@ -145,6 +145,8 @@ GameObject* Builder::BuildObject(const JsonNode& o, Transform* parent,
   if (layer) {
     field = "layer";
     LoadField(layer->ToJson(), g->layer, *this);
+  } else if (rect || (parent && parent->gameObject()->layer == kUILayer)) {
+    g->layer = kUILayer;  // a UI object, or one below it
   }
   if (active) {
     field = "active";

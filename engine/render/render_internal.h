@@ -16,7 +16,10 @@
 
 namespace engine {
 struct SkeletonPart;
-}
+class Canvas;
+class GameObject;
+class ParticleSystem;
+}  // namespace engine
 
 namespace engine::render_detail {
 
@@ -71,8 +74,17 @@ void DrawPicture(DrawList& list, Picture pic, const raster::Affine& m, const Col
 void DrawSkeleton(DrawList& list, const std::vector<engine::SkeletonPart>& parts,
                   const raster::Affine& plane, const Color& tint);
 
-// Every screen-space canvas over the world.
-void DrawUI(DrawList& list, int height);
+// A particle system's live particles through view (world to camera space), ppu pixels per
+// unit about centre; off-frame ones are left out.
+void DrawParticleSystem(DrawList& list, const ParticleSystem& ps, const glm::mat4& view, float ppu,
+                        vec2 centre, int w, int h);
+// Whether the object lives under a canvas (then it is drawn with that canvas).
+bool InCanvas(const GameObject* g);
+// One root canvas: its graphics, and the particle systems and skeletons under it, in
+// hierarchy order.
+void DrawCanvas(DrawList& list, const Canvas& canvas, int height);
+// Every overlay canvas over the world (camera canvases too when there is no world pass).
+void DrawUI(DrawList& list, int height, bool cameraCanvasesToo);
 // UI text measured with the real fonts (installed while the renderer is on).
 void InstallTextMeasurer(bool on);
 void ForgetCaches();

@@ -23,6 +23,7 @@
 #include "engine/render/render_internal.h"
 #include "engine/render/skeleton.h"
 #include "engine/render/sprite_catalogue.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 namespace render_detail {
@@ -239,20 +240,14 @@ void DrawSkeleton(DrawList& list, const std::vector<SkeletonPart>& parts,
   }
 }
 
-}  // namespace render_detail
+SpriteRef DefaultParticleSprite() { return Resources::Load<Sprite>("shape:ellipse fill=#FFFFFF"); }
 
-using namespace render_detail;
-
-namespace {
-
-// One thing of the world to draw, with what orders it.
-struct Item {
-  int layer, order;
-  float depth;  // along the camera's forward: farther draws first
-  int id;       // creation order
-  enum Kind { Sprite, Particles, Skeleton } kind;
-  Component* what;
-};
+// The unit square (y down) over a sprite of size sz placed by its pivot, with flips.
+raster::Affine SpriteBox(vec2 sz, vec2 pivot, bool flipX, bool flipY) {
+  float fx = flipX ? -1.0f : 1.0f, fy = flipY ? -1.0f : 1.0f;
+  float x0 = -pivot.x * sz.x, y0 = -pivot.y * sz.y;
+  return {fx * sz.x, 0, 0, -fy * sz.y, fx * x0, fy * (y0 + sz.y)};
+}
 
 bool Outside(const raster::Affine& m, int w, int h) {
   vec2 p[4] = {m.Apply({0, 0}), m.Apply({1, 0}), m.Apply({0, 1}), m.Apply({1, 1})};
@@ -266,14 +261,49 @@ bool Outside(const raster::Affine& m, int w, int h) {
   return x1 <= 0 || y1 <= 0 || x0 >= w || y0 >= h || !std::isfinite(x0 + x1 + y0 + y1);
 }
 
-// The unit square (y down) over a sprite of size sz placed by its pivot, with flips.
-raster::Affine SpriteBox(vec2 sz, vec2 pivot, bool flipX, bool flipY) {
-  float fx = flipX ? -1.0f : 1.0f, fy = flipY ? -1.0f : 1.0f;
-  float x0 = -pivot.x * sz.x, y0 = -pivot.y * sz.y;
-  return {fx * sz.x, 0, 0, -fy * sz.y, fx * x0, fy * (y0 + sz.y)};
+void DrawParticleSystem(DrawList& list, const ParticleSystem& ps, const glm::mat4& view, float ppu,
+                        vec2 centre, int w, int h) {
+  SpriteRef s = ps.sprite ? ps.sprite : DefaultParticleSprite();
+  if (!s) return;
+  ps.ForEachLive([&](const ParticleDrawItem& it) {
+    if (it.color.a <= 0 || it.size <= 0) return;
+    float k = it.size / std::max(s->size.x, 1e-6f);
+    glm::mat4 world = glm::translate(glm::mat4(1), it.position) *
+                      glm::rotate(glm::mat4(1), glm::radians(it.rotation), vec3(0, 0, 1)) *
+                      glm::scale(glm::mat4(1), vec3(k, k, 1));
+    raster::Affine m =
+        PlaneToPixels(view * world, ppu, centre, h) * SpriteBox(s->size, s->pivot, false, false);
+    if (Outside(m, w, h)) return;
+    ++Stats().particles;
+    DrawCmd cmd;
+    cmd.picture = SpritePicture(s, Bucket(m.ScaleX()), Bucket(m.ScaleY()),
+                                std::min(m.ScaleX() / s->size.x, m.ScaleY() / s->size.y));
+    cmd.m = m;
+    cmd.tint = it.color;
+    list.Add(std::move(cmd));
+  });
 }
 
-SpriteRef DefaultParticleSprite() { return Resources::Load<Sprite>("shape:ellipse fill=#FFFFFF"); }
+bool InCanvas(const GameObject* g) {
+  for (const Transform* t = g ? g->transform() : nullptr; t; t = t->parent())
+    if (t->gameObject()->GetComponent<Canvas>()) return true;
+  return false;
+}
+
+}  // namespace render_detail
+
+using namespace render_detail;
+
+namespace {
+
+// One thing of the world to draw, with what orders it.
+struct Item {
+  int layer, order;
+  float depth;  // along the camera's forward: farther draws first
+  int id;       // creation order
+  enum Kind { Sprite, Particles, Skeleton, CameraCanvas } kind;
+  Component* what;
+};
 
 class WorldPass {
  public:
@@ -298,9 +328,12 @@ class WorldPass {
       if (it.kind == Item::Sprite)
         DrawRenderer(*static_cast<SpriteRenderer*>(it.what));
       else if (it.kind == Item::Particles)
-        DrawParticles(*static_cast<ParticleSystem*>(it.what));
-      else
+        DrawParticleSystem(list_, *static_cast<ParticleSystem*>(it.what), view_, ppu_, centre_, w_,
+                           h_);
+      else if (it.kind == Item::Skeleton)
         DrawSkeletonAnimation(*static_cast<SkeletonAnimation*>(it.what));
+      else
+        DrawCanvas(list_, *static_cast<Canvas*>(it.what), h_);
     }
   }
 
@@ -323,21 +356,28 @@ class WorldPass {
       items_.push_back({SpriteRenderer::SortingLayerIndex(r->sortingLayerName), r->sortingOrder,
                         depth, r->GetInstanceID(), Item::Sprite, r});
     }
+    // What lives under a canvas is drawn with that canvas, in its hierarchy order.
     ParticleSystem::ForEachSystem([&](ParticleSystem& ps) {
-      if (ps.particleCount() == 0 || Resources::IsTemplate(ps.gameObject())) return;
+      if (ps.particleCount() == 0 || Resources::IsTemplate(ps.gameObject()) ||
+          InCanvas(ps.gameObject()))
+        return;
       float depth = DepthOf(ps.transform());
       if (depth < near_ || depth > far_) return;
       items_.push_back({SpriteRenderer::SortingLayerIndex(ps.sortingLayerName), ps.sortingOrder,
                         depth, ps.GetInstanceID(), Item::Particles, &ps});
     });
-    // Skeletons have no sorting fields of their own: they sort in the default layer.
-    const int defaultLayer = SpriteRenderer::SortingLayerIndex("Default");
     for (SkeletonAnimation* a : FindObjectsOfType<SkeletonAnimation>()) {
-      if (!a->valid()) continue;  // drawn while disabled too: only its motion stops
+      // Drawn while disabled too: only its motion stops.
+      if (!a->valid() || InCanvas(a->gameObject())) continue;
       float depth = DepthOf(a->transform());
       if (depth < near_ || depth > far_) continue;
-      items_.push_back({defaultLayer, 0, depth, a->GetInstanceID(), Item::Skeleton, a});
+      items_.push_back({SpriteRenderer::SortingLayerIndex(a->sortingLayerName), a->sortingOrder,
+                        depth, a->GetInstanceID(), Item::Skeleton, a});
     }
+    for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
+      if (c->renderMode == RenderMode::ScreenSpaceCamera)
+        items_.push_back({SpriteRenderer::SortingLayerIndex(c->sortingLayerName), c->sortingOrder,
+                          c->planeDistance, c->GetInstanceID(), Item::CameraCanvas, c});
   }
 
   void DrawSkeletonAnimation(const SkeletonAnimation& a) {
@@ -360,28 +400,6 @@ class WorldPass {
     }
     ++Stats().sprites;
     DrawSprite(list_, r.sprite, m, r.drawMode, box, r.color);
-  }
-
-  void DrawParticles(const ParticleSystem& ps) {
-    SpriteRef s = ps.sprite ? ps.sprite : DefaultParticleSprite();
-    if (!s) return;
-    ps.ForEachLive([&](const ParticleDrawItem& it) {
-      if (it.color.a <= 0 || it.size <= 0) return;
-      float k = it.size / std::max(s->size.x, 1e-6f);
-      glm::mat4 world = glm::translate(glm::mat4(1), it.position) *
-                        glm::rotate(glm::mat4(1), glm::radians(it.rotation), vec3(0, 0, 1)) *
-                        glm::scale(glm::mat4(1), vec3(k, k, 1));
-      raster::Affine m = PlaneToPixels(view_ * world, ppu_, centre_, h_) *
-                         SpriteBox(s->size, s->pivot, false, false);
-      if (Outside(m, w_, h_)) return;
-      ++Stats().particles;
-      DrawCmd cmd;
-      cmd.picture = SpritePicture(s, Bucket(m.ScaleX()), Bucket(m.ScaleY()),
-                                  std::min(m.ScaleX() / s->size.x, m.ScaleY() / s->size.y));
-      cmd.m = m;
-      cmd.tint = it.color;
-      list_.Add(std::move(cmd));
-    });
   }
 
   DrawList& list_;
@@ -549,7 +567,7 @@ void Renderer::DrawFrame(raster::Image& target) {
   DrawList& list = st.list;
   list.Clear();
   if (cam) WorldPass(list, *cam, w, h).Run();
-  DrawUI(list, h);
+  DrawUI(list, h, !cam);
   Rasterise(list, target, bg);
   list.Clear();  // the pictures it holds may go
   ++st.frames;

@@ -47,6 +47,64 @@ SkeletonMotion ParseMotion(const nlohmann::json& j, LoadContext& ctx) {
   ctx.Fail("expected a motion: none, bob, sway, wave or jump");
 }
 
+// A key's picture: a name, null or false (nothing), true (the slot's own picture).
+void ParseShown(const nlohmann::json& v, SkeletonSlotKey& key, LoadContext& ctx) {
+  if (v.is_null() || (v.is_boolean() && !v.get<bool>())) {
+    key.show = SkeletonSlotKey::Show::Nothing;
+  } else if (v.is_boolean()) {
+    key.show = SkeletonSlotKey::Show::Own;
+  } else if (v.is_string() && !v.get<std::string>().empty()) {
+    key.show = SkeletonSlotKey::Show::Picture;
+    key.picture = v.get<std::string>();
+  } else {
+    ctx.Fail("a key shows a picture name, true (the slot's own) or null (nothing)");
+  }
+}
+
+// {"slot": [[time, picture], {"time", "picture", "offset", "rotation", "scale"}, ...], ...}
+std::shared_ptr<const std::vector<SkeletonSlotTimeline>> ParseTimelines(
+    const nlohmann::json& j, const SkeletonData& data, const SkeletonAnimationData& anim,
+    LoadContext& ctx) {
+  const std::string base = ctx.field;
+  if (!j.is_object()) ctx.Fail("\"slots\" of \"" + anim.name + "\" expects {\"slot\": [keys]}");
+  auto out = std::make_shared<std::vector<SkeletonSlotTimeline>>();
+  for (auto& [slotName, keys] : j.items()) {
+    ctx.field = base + ".slots." + slotName;
+    SkeletonSlotTimeline line;
+    line.slot = data.FindSlotIndex(slotName);
+    if (line.slot < 0) ctx.Fail("no slot \"" + slotName + "\"");
+    if (!keys.is_array() || keys.empty())
+      ctx.Fail("expected a list of keys [[time, picture], ...]");
+    for (size_t k = 0; k < keys.size(); ++k) {
+      ctx.field = base + ".slots." + slotName + "[" + std::to_string(k) + "]";
+      const nlohmann::json& kj = keys[k];
+      SkeletonSlotKey key;
+      if (kj.is_array()) {
+        if (kj.size() != 2) ctx.Fail("a key is [time, picture]");
+        LoadField(kj[0], key.time, ctx);
+        ParseShown(kj[1], key, ctx);
+      } else {
+        Keys(kj, {"time", "picture", "offset", "rotation", "scale"}, ctx);
+        if (!kj.contains("time")) ctx.Fail("a key needs a \"time\"");
+        LoadField(kj["time"], key.time, ctx);
+        ParseShown(kj.contains("picture") ? kj["picture"] : nlohmann::json(true), key, ctx);
+        if (kj.contains("offset")) LoadField(kj["offset"], key.offset.emplace(), ctx);
+        if (kj.contains("rotation")) LoadField(kj["rotation"], key.rotation.emplace(), ctx);
+        if (kj.contains("scale")) LoadField(kj["scale"], key.scale.emplace(), ctx);
+      }
+      if (!(key.time >= 0 && key.time <= anim.duration))
+        ctx.Fail("a key's time must lie in the animation (0 to " + std::to_string(anim.duration) +
+                 " s)");
+      if (!line.keys.empty() && key.time <= line.keys.back().time)
+        ctx.Fail("key times must increase");
+      line.keys.push_back(std::move(key));
+    }
+    out->push_back(std::move(line));
+  }
+  ctx.field = base;
+  return out;
+}
+
 std::shared_ptr<SkeletonData> LoadSkeleton(const std::string& name, const std::string& file) {
   if (file.empty()) return nullptr;
   nlohmann::json doc = Loader::ReadDocument(file, kAssetFormat);
@@ -118,6 +176,20 @@ void Skin::AddSkin(const Skin& other) {
 void Skin::CopySkin(const Skin& other) { AddSkin(other); }
 
 // --- SkeletonData ----------------------------------------------------------------------------
+
+const SkeletonSlotKey* SkeletonAnimationData::KeyAt(int slot, float t) const {
+  if (!timelines) return nullptr;
+  for (const SkeletonSlotTimeline& line : *timelines) {
+    if (line.slot != slot) continue;
+    const SkeletonSlotKey* held = nullptr;
+    for (const SkeletonSlotKey& k : line.keys) {
+      if (k.time > t + 1e-6f) break;
+      held = &k;
+    }
+    return held;
+  }
+  return nullptr;
+}
 
 std::shared_ptr<const Skin> SkeletonData::FindSkin(const std::string& skinName) const {
   for (auto& s : skins)
@@ -209,7 +281,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const nlohmann::json& doc,
     for (size_t i = 0; i < j->size(); ++i) {
       ctx.field = "animations[" + std::to_string(i) + "]";
       const nlohmann::json& a = (*j)[i];
-      Keys(a, {"name", "duration", "motion"}, ctx);
+      Keys(a, {"name", "duration", "motion", "slots"}, ctx);
       SkeletonAnimationData anim;
       if (!a.contains("name") || !a["name"].is_string() || a["name"].get<std::string>().empty())
         ctx.Fail("an animation needs a \"name\"");
@@ -219,6 +291,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const nlohmann::json& doc,
       if (!(anim.duration >= 0) || !std::isfinite(anim.duration))
         ctx.Fail("the duration of \"" + anim.name + "\" must be 0 or more seconds");
       if (a.contains("motion")) anim.motion = ParseMotion(a["motion"], ctx);
+      if (a.contains("slots")) anim.timelines = ParseTimelines(a["slots"], *data, anim, ctx);
       if (data->FindAnimation(anim.name))
         ctx.Fail("animation \"" + anim.name + "\" is listed twice");
       data->animations.push_back(std::move(anim));
@@ -432,22 +505,35 @@ std::vector<SkeletonPart> SkeletonInstance::CurrentPose() const {
   std::vector<SkeletonPart> out;
   if (!skeleton_) return out;
   const SkeletonData& data = *skeleton_->data();
-  // The motion of the highest track that is playing something.
-  Motion m;
+  // What plays, highest track first: the motion comes from the first, a slot's key from the
+  // first that keys it.
+  std::vector<const TrackEntry*> playing;
   for (int i = state_->trackCount() - 1; i >= 0; --i) {
     auto e = state_->GetCurrent(i);
-    if (!e || e->delay() > 0) continue;
-    const float d = e->animation().duration;
-    m = MotionAt(e->animation().motion, d > 0 ? e->animationTime() / d : 0, data.size.y);
-    break;
+    if (e && e->delay() <= 0) playing.push_back(e.get());
+  }
+  Motion m;
+  if (!playing.empty()) {
+    const TrackEntry& top = *playing.front();
+    const float d = top.animation().duration;
+    m = MotionAt(top.animation().motion, d > 0 ? top.animationTime() / d : 0, data.size.y);
   }
   const float rad = m.angle * kPi / 180;
   const float c = std::cos(rad), s = std::sin(rad);
   const bool canLoad = Resources::HasLoader(typeid(Sprite));
   for (size_t i = 0; i < data.slots.size(); ++i) {
-    const std::string& picture = skeleton_->SlotPicture(static_cast<int>(i));
+    const SkeletonSlotKey* key = nullptr;
+    for (const TrackEntry* e : playing)
+      if ((key = e->animation().KeyAt(static_cast<int>(i), e->animationTime()))) break;
+    if (key && key->show == SkeletonSlotKey::Show::Nothing) continue;
+    const std::string& picture = key && key->show == SkeletonSlotKey::Show::Picture
+                                     ? key->picture
+                                     : skeleton_->SlotPicture(static_cast<int>(i));
     if (picture.empty()) continue;
     const SkeletonSlotData& slot = data.slots[i];
+    const vec2 offset = key && key->offset ? *key->offset : slot.offset;
+    const float rotation = key && key->rotation ? *key->rotation : slot.rotation;
+    const float scale = key && key->scale ? *key->scale : slot.scale;
     SkeletonPart part;
     part.slot = slot.name;
     part.picture = picture;
@@ -457,10 +543,10 @@ std::vector<SkeletonPart> SkeletonInstance::CurrentPose() const {
         it = sprites_.emplace(picture, Resources::Load<Sprite>(picture)).first;
       part.sprite = it->second;
     }
-    const vec2 o = slot.offset * m.scale;
+    const vec2 o = offset * m.scale;
     part.offset = vec2(c * o.x - s * o.y, s * o.x + c * o.y) + m.lift;
-    part.rotation = slot.rotation + m.angle;
-    part.scale = vec2(slot.scale) * m.scale;
+    part.rotation = rotation + m.angle;
+    part.scale = vec2(scale) * m.scale;
     out.push_back(std::move(part));
   }
   return out;

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,10 +33,34 @@ namespace engine {
 enum class SkeletonMotion { None, Bob, Sway, Wave, Jump };
 ENGINE_ENUM(SkeletonMotion, None, Bob, Sway, Wave, Jump);
 
+// A key of a slot in an animation: from its time on (until the next key) the slot shows a
+// picture, its own picture (skin, else base), or nothing; offset, rotation and scale replace
+// the slot's own while the key holds, when given. Keys step, they don't blend.
+struct SkeletonSlotKey {
+  enum class Show { Picture, Own, Nothing };
+  float time = 0;  // seconds into the animation
+  Show show = Show::Own;
+  std::string picture;  // Show::Picture
+  std::optional<vec2> offset;
+  std::optional<float> rotation;  // degrees
+  std::optional<float> scale;
+};
+
+struct SkeletonSlotTimeline {
+  int slot = 0;                       // index into SkeletonData::slots
+  std::vector<SkeletonSlotKey> keys;  // by time, strictly increasing
+};
+
 struct SkeletonAnimationData {
   std::string name;
   float duration = 0;  // seconds
   SkeletonMotion motion = SkeletonMotion::None;
+  // Keyed slots (shared: every entry playing the animation copies this record).
+  std::shared_ptr<const std::vector<SkeletonSlotTimeline>> timelines;
+
+  // The key of that slot holding at time t (seconds into the animation); null when the
+  // animation does not key the slot or t is before its first key.
+  const SkeletonSlotKey* KeyAt(int slot, float t) const;
 };
 
 struct SkeletonSlotData {
@@ -208,8 +233,9 @@ class SkeletonInstance {
   AnimationState* state() const { return state_.get(); }
 
   void Update(float dt);
-  // What each slot shows now (slots showing nothing are left out), back to front, moved by
-  // the motion of the animation on the highest busy track.
+  // What each slot shows now (slots showing nothing are left out), back to front: a slot
+  // keyed by a playing animation shows that key (the highest track keying it wins), else the
+  // skeleton's picture; all moved by the motion of the animation on the highest busy track.
   std::vector<SkeletonPart> CurrentPose() const;
 
  private:

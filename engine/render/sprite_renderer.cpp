@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/core/sorting_layers.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_registry.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 struct Registry {
   std::vector<SpriteRenderer*> all;
-  std::vector<std::string> layers{"Default"};
 };
 Registry& R() {
   static Registry r;
@@ -20,9 +20,6 @@ Registry& R() {
 }
 
 }  // namespace
-
-// The live list empties with the objects; the layers are the game's to set again.
-ENGINE_STATIC_RESET(sprite_renderers, { R().layers = {"Default"}; });
 
 SpriteRenderer::SpriteRenderer() : slot_(R().all.size()) { R().all.push_back(this); }
 
@@ -38,16 +35,11 @@ SpriteRenderer::~SpriteRenderer() {
 const std::vector<SpriteRenderer*>& SpriteRenderer::All() { return R().all; }
 
 int SpriteRenderer::SortingLayerIndex(const std::string& name) {
-  const auto& l = R().layers;
-  auto it = std::find(l.begin(), l.end(), name);
-  if (it == l.end()) it = std::find(l.begin(), l.end(), "Default");
-  return it == l.end() ? 0 : int(it - l.begin());
+  return SortingLayers::Index(name);
 }
 
 void SpriteRenderer::SetSortingLayers(std::vector<std::string> names) {
-  if (std::find(names.begin(), names.end(), "Default") == names.end())
-    names.insert(names.begin(), "Default");
-  R().layers = std::move(names);
+  SortingLayers::Set(std::move(names));
 }
 
 Rect SpriteRenderer::LocalRect() const {

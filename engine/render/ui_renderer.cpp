@@ -5,12 +5,15 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/raster/font.h"
 #include "engine/render/render_internal.h"
+#include "engine/render/skeleton.h"
 #include "engine/render/skeleton_graphic.h"
 #include "engine/render/sprite_catalogue.h"
 #include "engine/ui/canvas.h"
@@ -356,20 +359,41 @@ void InstallTextMeasurer(bool on) {
     Text::SetMeasurer({});
 }
 
-void DrawUI(DrawList& list, int height) {
-  for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) {
-    for (Graphic* g : c->GraphicsInDrawOrder()) {
-      if (!g->isActiveAndEnabled()) continue;
-      if (auto* im = dynamic_cast<engine::Image*>(g))
-        DrawImageGraphic(list, *im, height);
-      else if (auto* t = dynamic_cast<Text*>(g))
-        DrawText(list, *t, height);
-      else if (auto* raw = dynamic_cast<RawImage*>(g))
-        DrawRawImage(list, *raw, height);
-      else if (auto* sk = dynamic_cast<SkeletonGraphic*>(g))
-        DrawSkeletonGraphic(list, *sk, height);
+void DrawCanvas(DrawList& list, const Canvas& canvas, int height) {
+  const int width = Screen::width;
+  canvas.gameObject()->Walk(false, [&](const GameObject* o) {
+    for (const auto& owned : o->components()) {
+      Component* c = owned.get();
+      if (auto* g = dynamic_cast<Graphic*>(c)) {
+        if (!g->isActiveAndEnabled()) continue;
+        if (auto* im = dynamic_cast<engine::Image*>(g))
+          DrawImageGraphic(list, *im, height);
+        else if (auto* t = dynamic_cast<Text*>(g))
+          DrawText(list, *t, height);
+        else if (auto* raw = dynamic_cast<RawImage*>(g))
+          DrawRawImage(list, *raw, height);
+        else if (auto* sk = dynamic_cast<SkeletonGraphic*>(g))
+          DrawSkeletonGraphic(list, *sk, height);
+      } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+        // UI world space is screen pixels: sizes and speeds are canvas units.
+        if (ps->particleCount() > 0 && !Resources::IsTemplate(o))
+          DrawParticleSystem(list, *ps, glm::mat4(1), 1, vec2(0), width, height);
+      } else if (auto* a = dynamic_cast<SkeletonAnimation*>(c)) {
+        if (!a->valid()) continue;
+        ++Stats().skeletons;
+        DrawSkeleton(list, a->CurrentPose(),
+                     PlaneToPixels(a->transform()->localToWorldMatrix(), 1, vec2(0), height),
+                     Color::white());
+      }
     }
-  }
+    return true;
+  });
+}
+
+void DrawUI(DrawList& list, int height, bool cameraCanvasesToo) {
+  for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
+    if (cameraCanvasesToo || c->renderMode == RenderMode::ScreenSpaceOverlay)
+      DrawCanvas(list, *c, height);
 }
 
 }  // namespace engine::render_detail

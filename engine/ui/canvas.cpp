@@ -7,6 +7,7 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/sorting_layers.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
@@ -137,8 +138,17 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     if (c->isActiveAndEnabled() && c->isRootCanvas())
       keyed.push_back({HierarchyKey(c->gameObject()), c});
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    if (a.second->sortingOrder != b.second->sortingOrder)
-      return a.second->sortingOrder < b.second->sortingOrder;
+    const Canvas &x = *a.second, &y = *b.second;
+    const bool xc = x.renderMode == RenderMode::ScreenSpaceCamera,
+               yc = y.renderMode == RenderMode::ScreenSpaceCamera;
+    if (xc != yc) return xc;  // the world pass, camera canvases with it, comes first
+    if (xc) {
+      const int lx = SortingLayers::Index(x.sortingLayerName),
+                ly = SortingLayers::Index(y.sortingLayerName);
+      if (lx != ly) return lx < ly;
+    }
+    if (x.sortingOrder != y.sortingOrder) return x.sortingOrder < y.sortingOrder;
+    if (xc && x.planeDistance != y.planeDistance) return x.planeDistance > y.planeDistance;
     return a.first < b.first;
   });
   std::vector<Canvas*> out;
@@ -164,7 +174,7 @@ float CanvasScaler::ComputeScaleFactor(vec2 screen) const {
 void CanvasScaler::OnEnable() { ui_detail::SyncTree(dynamic_cast<RectTransform*>(transform())); }
 void CanvasScaler::OnDisable() { ui_detail::SyncTree(dynamic_cast<RectTransform*>(transform())); }
 
-ENGINE_COMPONENT(Canvas, sortingOrder);
+ENGINE_COMPONENT(Canvas, renderMode, sortingOrder, sortingLayerName, planeDistance);
 ENGINE_COMPONENT(CanvasScaler, uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor,
                  referencePixelsPerUnit);
 

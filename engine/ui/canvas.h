@@ -1,9 +1,13 @@
-// Canvas: the root of a screen-space UI tree, drawn over the world (overlay), ordered among
-// canvases by sortingOrder. CanvasScaler: how big a canvas unit is on this screen.
+// Canvas: the root of a screen-space UI tree. An overlay canvas is drawn over the world,
+// ordered among overlays by sortingOrder; a camera canvas is drawn inside the world pass, sorted
+// among sprites, particles and skeletons by sorting layer, order and planeDistance, so world
+// things can be drawn over it. Both cover the screen the same way. CanvasScaler: how big a
+// canvas unit is on this screen.
 //
 // Canvas space is the root rectangle's own space: origin at its pivot (the screen's centre by
 // default), one unit = scaleFactor screen pixels.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,9 +19,15 @@ namespace engine {
 class Graphic;
 class RectTransform;
 
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+ENGINE_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera);
+
 class Canvas : public Behaviour {
  public:
-  int sortingOrder = 0;  // higher draws later, on top
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder = 0;                      // higher draws later, on top
+  std::string sortingLayerName = "Default";  // camera canvases only
+  float planeDistance = 100;  // camera canvases: depth in front of the camera, for ties
 
   ~Canvas() override;
   void Awake() override;
@@ -35,8 +45,9 @@ class Canvas : public Behaviour {
   // Enabled graphics of this canvas's tree on active objects, first drawn first (hierarchy
   // order: later siblings draw over earlier ones).
   std::vector<Graphic*> GraphicsInDrawOrder() const;
-  // Enabled root canvases on active objects, first drawn first: by sortingOrder, then in
-  // hierarchy order.
+  // Enabled root canvases on active objects, first drawn first: camera canvases by sorting
+  // layer, sortingOrder, farther plane first, then overlays by sortingOrder; ties in
+  // hierarchy order. UI raycasts take them the other way round.
   static std::vector<Canvas*> RootCanvasesInDrawOrder();
 };
 

@@ -18,6 +18,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_registry.h"
 
@@ -86,9 +87,6 @@ class RectTransform : public Transform {
   bool synced_ = false;
   bool syncing_ = false;
 };
-
-// The layer the mainstream engines keep for UI objects ("UI").
-inline constexpr int kUILayer = 5;
 
 // A new object on the UI layer with a RectTransform (in the active scene, or under parent).
 GameObject* CreateUIObject(const std::string& name, Transform* parent = nullptr);

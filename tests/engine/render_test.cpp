@@ -28,6 +28,7 @@
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
@@ -158,6 +159,20 @@ struct TempResources {
     std::ofstream(dir / rel) << text;
   }
 };
+
+// Still particles of one size and colour, emitted at once where the object stands.
+ParticleSystem* StillParticles(GameObject* g, int count, float size, Color colour,
+                               const char* sprite = "shape:ellipse") {
+  auto* ps = g->AddComponent<ParticleSystem>();
+  ps->rateOverTime = 0;
+  ps->shape = ParticleShape::Point;
+  ps->startSpeed = 0;
+  ps->startSize = size;
+  ps->startColor = colour;
+  ps->sprite = Resources::Load<Sprite>(sprite);
+  ps->Emit(count);
+  return ps;
+}
 
 }  // namespace
 
@@ -625,14 +640,7 @@ TEST(RenderTest, ParticlesAndSkeletonsAreDrawn) {
   MakeCamera();
   GameObject* fx = GameObject::Create("Sparkles");
   fx->transform()->SetPosition({-1, 0, 0});
-  auto* ps = fx->AddComponent<ParticleSystem>();
-  ps->rateOverTime = 0;
-  ps->shape = ParticleShape::Point;
-  ps->startSpeed = 0;
-  ps->startSize = 0.5f;
-  ps->startColor = kRed;
-  ps->sprite = Resources::Load<Sprite>("shape:ellipse");
-  ps->Emit(5);
+  StillParticles(fx, 5, 0.5f, kRed);
 
   auto data = SkeletonData::Parse(
       nlohmann::json::parse(
@@ -657,6 +665,131 @@ TEST(RenderTest, ParticlesAndSkeletonsAreDrawn) {
   float side = Camera::main()->pixelsPerUnit();
   vec3 hat = Camera::main()->WorldToScreenPoint({1.5f, 0.6f, 0});
   EXPECT_GT(Painted(f, {hat.x - side / 2, hat.y - side / 2, side, side}), side * side * 0.2f);
+}
+
+TEST(RenderTest, SkeletonAnimationsChangeWhatIsDrawn) {
+  World w(Portrait());
+  MakeCamera();
+  auto data = SkeletonData::Parse(nlohmann::json::parse(
+                                      R"({"slots": ["water", {"name": "shine", "offset": [1, 0]}],
+         "setup": {"water": "shape:rect pivot=0.5,0.5 fill=#1A33E6"},
+         "animations": [
+           {"name": "1 Dirty", "duration": 1, "slots": {"water": [[0, "shape:rect pivot=0.5,0.5 fill=#E61A1A"]]}},
+           {"name": "5 Clean", "duration": 1,
+            "slots": {"water": [[0, null]], "shine": [[0.5, "shape:rect pivot=0.5,0.5 fill=#1ACC33"]]}}]})"),
+                                  "bowl", "bowl.json");
+  auto* bowl = GameObject::Create("Bowl")->AddComponent<SkeletonAnimation>();
+  bowl->skeletonDataAsset = data;
+  bowl->Initialize(true);
+  auto at = [&](float x) { return WorldPixel(Draw(), {x, 0, 0}); };
+  EXPECT_COLOR(at(0), kBlue);
+  bowl->state()->SetAnimation(0, "1 Dirty", true);
+  EXPECT_COLOR(at(0), kRed);
+  bowl->state()->SetAnimation(0, "5 Clean", false);
+  EXPECT_COLOR(at(0), kBackground);
+  EXPECT_COLOR(at(1), kBackground);
+  w.Advance(0.6f);
+  EXPECT_COLOR(at(1), kGreen);
+}
+
+// The end-of-level look: a darkened camera canvas over the room, fireworks and the character
+// over the panel, the buttons' overlay over everything.
+TEST(RenderTest, CameraCanvasesSortIntoTheWorldAndOverlaysStayOnTop) {
+  World w(Portrait());
+  SpriteRenderer::SetSortingLayers({"Default", "Top"});
+  MakeCamera();
+  SpriteRenderer* room = AddSprite(kSquare, {0, 0, 0}, kRed);
+  room->transform()->SetLocalScale({20, 20, 1});
+  room->sortingOrder = 5;
+
+  GameObject* canvas = MakeCanvas();
+  auto* c = canvas->GetComponent<Canvas>();
+  c->renderMode = RenderMode::ScreenSpaceCamera;
+  c->sortingOrder = 10;
+  auto* panel =
+      MakeRect(canvas->transform(), {540, 960})->gameObject()->AddComponent<engine::Image>();
+  panel->color = Color(0, 0, 0, 0.5f);
+
+  GameObject* fx = GameObject::Create("Fireworks");
+  fx->transform()->SetPosition({-1, 0, 0});
+  StillParticles(fx, 1, 0.5f, kGreen)->sortingOrder = 20;
+
+  auto data = SkeletonData::Parse(
+      nlohmann::json::parse(R"({"slots": ["body"], "setup": {"body": "shape:rect fill=#1A33E6"}})"),
+      "kid", "kid.json");
+  GameObject* kid = GameObject::Create("Kid");
+  kid->transform()->SetPosition({1.5f, 0, 0});
+  auto* anim = kid->AddComponent<SkeletonAnimation>();
+  anim->skeletonDataAsset = data;
+  anim->sortingOrder = 30;
+  anim->Initialize(true);
+
+  const Color dark = Color::Lerp(kRed, Color(0, 0, 0, 1), 0.5f);
+  raster::Image f = Draw();
+  EXPECT_COLOR(WorldPixel(f, {0, 2, 0}), dark);  // the panel over the room
+  EXPECT_COLOR(WorldPixel(f, {-1, 0, 0}), kGreen);
+  EXPECT_COLOR(WorldPixel(f, {1.5f, 0.3f, 0}), kBlue);
+
+  // The canvas moves under the room by its order, or over everything by a later layer.
+  c->sortingOrder = 0;
+  EXPECT_COLOR(WorldPixel(Draw(), {0, 2, 0}), kRed);
+  c->sortingLayerName = "Top";
+  f = Draw();
+  EXPECT_COLOR(WorldPixel(f, {-1, 0, 0}), Color::Lerp(kGreen, Color(0, 0, 0, 1), 0.5f));
+  EXPECT_COLOR(WorldPixel(f, {1.5f, 0.3f, 0}), Color::Lerp(kBlue, Color(0, 0, 0, 1), 0.5f));
+
+  // An overlay draws over a camera canvas whatever their orders, and takes the pointer first.
+  GameObject* top = MakeCanvas();
+  top->GetComponent<Canvas>()->sortingOrder = -50;
+  auto* button = MakeRect(top->transform(), {60, 60})->gameObject()->AddComponent<engine::Image>();
+  button->color = kGreen;
+  f = Draw();
+  EXPECT_COLOR(ScreenPixel(f, {270, 480}), kGreen);
+  std::vector<UIHit> hits = EventSystem::RaycastUI({270, 480});
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].gameObject, button->gameObject());
+  EXPECT_EQ(hits[1].gameObject, panel->gameObject());
+
+  // Without a main camera there is no world, and camera canvases draw under the overlays.
+  Camera::main()->gameObject()->SetActive(false);
+  f = Draw();
+  EXPECT_COLOR(ScreenPixel(f, {270, 480}), kGreen);
+  EXPECT_COLOR(ScreenPixel(f, {270, 700}),
+               Color::Lerp(Camera().backgroundColor, Color(0, 0, 0, 1), 0.5f));
+}
+
+// The dressing room's sparkle: particles and world skeletons under a canvas are drawn with it,
+// at their place in the hierarchy, in canvas units.
+TEST(RenderTest, ParticlesAndSkeletonsUnderACanvasDrawInItsHierarchyOrder) {
+  World w(Portrait());
+  MakeCamera();
+  GameObject* canvas = MakeCanvas();
+  auto* character = MakeRect(canvas->transform(), {200, 200}, {0, 200})
+                        ->gameObject()
+                        ->AddComponent<engine::Image>();
+  character->color = kBlue;
+  GameObject* sparkle = MakeRect(canvas->transform(), {10, 10}, {0, 200})->gameObject();
+  StillParticles(sparkle, 1, 100, kRed, kSquare);
+  auto data = SkeletonData::Parse(
+      nlohmann::json::parse(R"({"slots": ["body"], "setup": {"body": "shape:rect fill=#1ACC33"}})"),
+      "star", "star.json");
+  GameObject* star = MakeRect(canvas->transform(), {10, 10}, {0, -200})->gameObject();
+  star->transform()->SetLocalScale({80, 80, 1});
+  auto* anim = star->AddComponent<SkeletonAnimation>();
+  anim->skeletonDataAsset = data;
+  anim->Initialize(true);
+  auto* frame = MakeRect(canvas->transform(), {40, 40}, {0, 200})
+                    ->gameObject()
+                    ->AddComponent<engine::Image>();
+  frame->color = kGreen;
+
+  raster::Image f = Draw();
+  EXPECT_EQ(Renderer::lastStats().particles, 1);        // drawn once, with the canvas only
+  EXPECT_COLOR(ScreenPixel(f, {270, 680}), kGreen);     // the later sibling on top
+  EXPECT_COLOR(ScreenPixel(f, {270 + 35, 680}), kRed);  // the sparkle over the character
+  EXPECT_COLOR(ScreenPixel(f, {270 + 80, 680}), kBlue);
+  EXPECT_COLOR(ScreenPixel(f, {270, 280 + 40}), kGreen);  // 80 canvas units tall, from the feet
+  EXPECT_COLOR(ScreenPixel(f, {270, 280 + 90}), kBackground);
 }
 
 // --- The frame step and screenshots ----------------------------------------------------------

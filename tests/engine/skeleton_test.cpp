@@ -270,6 +270,88 @@ TEST(Skeleton, SkinsCombineAndSlotsReturnToTheSetupPose) {
   EXPECT_EQ(sw.Pictures(), (std::vector<std::string>{"body=emoji:🐕"}));
 }
 
+// A bowl like the toilet's: each state shows other pictures in the same slots.
+constexpr const char* kBowl = R"({
+  "format": "tidyhouse-asset", "type": "SkeletonData",
+  "slots": ["bowl", "water", "dirt", {"name": "shine", "offset": [0.3, 0.8]}],
+  "setup": {"bowl": "emoji:🚽", "water": "shape:ellipse fill=#8FD3F4"},
+  "skins": [{"name": "Gold", "attachments": {"bowl": "emoji:🏆"}}],
+  "animations": [
+    {"name": "1 Dirty", "duration": 1, "slots": {"dirt": [[0, "emoji:💩"]], "water": [[0, "shape:ellipse fill=#8B6B3E"]]}},
+    {"name": "2 Fill", "duration": 1,
+     "slots": {"dirt": [[0, "emoji:💩"], [0.5, null]],
+               "water": [[0, "shape:ellipse fill=#8B6B3E"], [0.25, "shape:ellipse fill=#3F7FD9"], [0.75, true]]}},
+    {"name": "5 Clean", "duration": 0.5,
+     "slots": {"shine": [{"time": 0.2, "picture": "emoji:✨", "offset": [-0.3, 0.9], "rotation": 20}]}},
+    {"name": "Hide", "duration": 1, "slots": {"bowl": [[0, false]], "water": [[0.5, null]]}}
+  ]
+})";
+
+TEST(Skeleton, AnimationsKeySlotPicturesAndVisibility) {
+  engine::testing::World w;
+  const std::string root = w.dataDir() + "/res";
+  Write(root + "/Bathroom/bowl.json", kBowl);
+  Resources::SetRoots({root});
+  auto* anim = GameObject::Create("Bowl")->AddComponent<SkeletonAnimation>();
+  anim->skeletonDataAsset = Resources::Load<SkeletonData>("Bathroom/bowl");
+  anim->Initialize(true);
+  ASSERT_TRUE(anim->valid());
+  auto shown = [&] {
+    std::vector<std::string> out;
+    for (auto& p : anim->CurrentPose()) out.push_back(p.slot + "=" + p.picture);
+    return out;
+  };
+  const std::string bowl = "bowl=emoji:🚽", clear = "water=shape:ellipse fill=#8FD3F4",
+                    brown = "water=shape:ellipse fill=#8B6B3E", dirt = "dirt=emoji:💩";
+  EXPECT_EQ(shown(), (std::vector<std::string>{bowl, clear}));  // no animation: the setup
+
+  anim->state()->SetAnimation(0, "1 Dirty", true);
+  EXPECT_EQ(shown(), (std::vector<std::string>{bowl, brown, dirt}));
+
+  // Keys step at their times and a finished animation holds its last ones.
+  anim->state()->SetAnimation(0, "2 Fill", false);
+  struct At {
+    float seconds;
+    std::vector<std::string> pictures;
+  } steps[] = {{0.1f, {bowl, brown, dirt}},
+               {0.3f, {bowl, "water=shape:ellipse fill=#3F7FD9", dirt}},
+               {0.6f, {bowl, "water=shape:ellipse fill=#3F7FD9"}},
+               {0.8f, {bowl, clear}},
+               {2.0f, {bowl, clear}}};
+  float t = 0;
+  for (const At& s : steps) {
+    w.Advance(s.seconds - t);
+    t = s.seconds;
+    EXPECT_EQ(shown(), s.pictures) << s.seconds;
+  }
+
+  // A key of true shows the slot's own picture: the skin's when it has one.
+  anim->skeleton()->SetSkin("Gold");
+  anim->state()->SetAnimation(0, "Hide", false);
+  EXPECT_EQ(shown(), (std::vector<std::string>{clear}));
+  w.Advance(0.55f);
+  EXPECT_TRUE(shown().empty());
+  anim->state()->SetAnimation(0, "5 Clean", false);  // keys don't outlive their animation
+  EXPECT_EQ(shown(), (std::vector<std::string>{"bowl=emoji:🏆", clear}));
+
+  // A key may move its slot while it holds; before its first key the slot is the skeleton's.
+  w.Advance(0.3f);
+  auto pose = anim->CurrentPose();
+  ASSERT_EQ(pose.size(), 3u);
+  EXPECT_EQ(pose[2].picture, "emoji:✨");
+  EXPECT_EQ(pose[2].offset, vec2(-0.3f, 0.9f));
+  EXPECT_EQ(pose[2].rotation, 20);
+
+  // The highest track that keys a slot wins it; slots it leaves alone show the lower track's.
+  anim->state()->SetAnimation(0, "1 Dirty", true);
+  anim->state()->SetAnimation(1, "Hide", true);
+  EXPECT_EQ(shown(), (std::vector<std::string>{brown, dirt}));  // water keyed from 0.5 s only
+  w.Advance(0.6f);
+  EXPECT_EQ(shown(), (std::vector<std::string>{dirt}));
+  anim->state()->ClearTrack(1);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"bowl=emoji:🏆", brown, dirt}));
+}
+
 TEST(Skeleton, EachMotionMovesTheFigureAndComesBackEveryLoop) {
   struct Case {
     const char* animation;
@@ -326,6 +408,14 @@ TEST(Skeleton, BadFilesAndMissingAssetsAreReportedOnce) {
       {R"("slots": ["body"], "animations": [{"name": "A", "duration": -1}])", "0 or more seconds"},
       {R"("slots": [], "animations": [])", "slot names"},
       {R"("slots": ["body"], "bones": [])", "unknown key \"bones\""},
+      {R"("slots": ["body"], "animations": [{"name": "A", "duration": 1, "slots": {"tail": [[0, null]]}}])",
+       "animations[0].slots.tail: no slot \"tail\""},
+      {R"("slots": ["body"], "animations": [{"name": "A", "duration": 1, "slots": {"body": [[1.5, null]]}}])",
+       "lie in the animation"},
+      {R"("slots": ["body"], "animations": [{"name": "A", "duration": 1, "slots": {"body": [[0.5, null], [0.5, true]]}}])",
+       "body[1]: key times must increase"},
+      {R"("slots": ["body"], "animations": [{"name": "A", "duration": 1, "slots": {"body": [[0, 3]]}}])",
+       "a key shows a picture name"},
   };
   int i = 0;
   for (const Case& c : cases) {

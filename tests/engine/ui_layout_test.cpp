@@ -492,9 +492,10 @@ TEST(UiLayout, LayoutFilesSetUiFieldsByName) {
            {"type": "Image", "color": "#ff0000", "imageType": "Filled", "fillMethod": "Horizontal",
             "fillAmount": 0.5},
            {"type": "Button", "interactable": false}
-         ]}
+         ],
+         "children": [{"name": "shine"}]}
       ]
-    }]
+    }, {"name": "figure", "layer": 0, "rect": {}, "children": [{"name": "hand"}]}]
   })";
   GameObject* root = Loader::BuildLayout(Loader::ParseDocument(text, "ui.json", kLayoutFormat),
                                          "ui.json", nullptr);
@@ -517,6 +518,20 @@ TEST(UiLayout, LayoutFilesSetUiFieldsByName) {
   EXPECT_EQ(image->fillAmount(), 0.5f);
   EXPECT_EQ(image->color, Color(1, 0, 0, 1));
   EXPECT_FALSE(list->Find("ok")->GetComponent<Button>()->interactable);
+
+  // UI objects and what hangs below them sit on the UI layer unless they name another.
+  for (const char* path : {"list", "list/ok", "list/ok/shine"})
+    EXPECT_EQ(root->transform()->Find(path)->gameObject()->layer, kUILayer) << path;
+  EXPECT_EQ(root->layer, kUILayer);
+  EXPECT_EQ(root->transform()->Find("figure")->gameObject()->layer, 0);
+  EXPECT_EQ(root->transform()->Find("figure/hand")->gameObject()->layer, 0);
+  GameObject* world = Loader::BuildLayout(
+      Loader::ParseDocument(
+          R"({"format": "tidyhouse-layout", "name": "Room", "children": [{"name": "Sofa"}]})",
+          "room.json", kLayoutFormat),
+      "room.json", nullptr);
+  EXPECT_EQ(world->layer, 0);
+  EXPECT_EQ(world->transform()->GetChild(0)->gameObject()->layer, 0);
 }
 
 TEST(UiLayout, CopiesKeepTheirRectangles) {
