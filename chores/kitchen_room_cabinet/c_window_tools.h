@@ -1,0 +1,125 @@
+// The window chore's tools: the sponge that soaps the dirty pane with 25 bubbles, the bubbles
+// themselves, and the rag that wipes them away. Both tools stand on the scrub-tool core.
+#pragma once
+#include <vector>
+
+#include "engine/core/curve.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "house/toolkit/dusts.h"
+#include "house/toolkit/process_bar.h"
+#include "house/toolkit/scrub_tool.h"
+#include "house/toolkit/tool_surface.h"
+
+class C_WindowMananger;
+
+// A soap bubble left by the sponge; the rag's surface. Resting at its parent's origin, collider
+// off, until the sponge places it; wipeable once the sponge is done.
+class C_BubleWindow : public engine::Behaviour, public ToolSurface {
+ public:
+  engine::Ref<C_WindowMananger> c_windowMananger;
+  engine::Ref<engine::Transform> mh_buble;  // the picture; its scale animates
+  engine::Ref<engine::SpriteRenderer> mh_spriteRenderer;
+  std::vector<engine::SpriteRef> ms_sprite;
+  engine::AnimationCurve ac_activBuble;  // picture scale while it grows in
+  engine::AnimationCurve ac_workBuble;   // the pulse that follows, repeated
+  engine::Color _color{1, 1, 1, 1};      // its alpha is the wipe state
+
+  void StartGame();
+  void ActivBuble(engine::Transform* ray, float delayTime);
+  // One wipe: alpha - 0.15 while above 0.3; the wipe after that counts the bubble (the 6th
+  // from opaque) and parks it. True for the counting wipe.
+  bool ClearBuble() { return Apply(kWipe); }
+  void EnableCollide();
+  void ReloadedScale();
+
+  bool Apply(float amount) override;
+  float Progress() const override;
+  bool IsClean() const override { return counted_; }
+
+  static constexpr float kWipe = 0.15f;
+
+ private:
+  engine::Routine IEDelay(engine::Ref<engine::Transform> ray, float delayTime);
+  engine::Routine IEActivBuble();
+  engine::Routine IEWorkBuble();
+  void SetCollide(bool on);
+  bool counted_ = false;
+};
+
+// The sponge: every accepted step over the dirt leaves a bubble, at most one per 0.2 s; at the
+// 25th it is done, and the release sends it home and out of view.
+class C_WashingWindow : public ScrubTool {
+ public:
+  C_WashingWindow();
+
+  engine::Ref<C_WindowMananger> c_WindowMananger;
+  std::vector<engine::Ref<C_BubleWindow>> c_buble;  // exactly 25, handed out in order
+  engine::Ref<engine::GameObject> mh_particle;      // only ever hidden
+  engine::Ref<engine::Transform> mh_ray;            // the probe point
+  engine::AnimationCurve ac_startPosX;              // slide in (t up) and out (t down)
+  engine::AnimationCurve ac_returnPosX;
+  engine::AnimationCurve ac_returnPosY;
+  engine::Ref<ProcessBar> processBar;
+  engine::Ref<Dusts> soaps;
+  int _bubleCount = 0;  // the next bubble
+  int _count = 0;       // bubbles made
+  bool& _activ = state_.active;
+  engine::vec2& mouseDragPos = state_.lastStep;
+
+  static constexpr int kBubbles = 25;
+
+  void ActivGame();
+
+ protected:
+  void ProbePoints(std::vector<engine::Transform*>& out) override { out.push_back(mh_ray.get()); }
+  Stroke OnHit(engine::GameObject* hit, engine::Transform* probe) override;
+  void OnNoHit(bool anyCollider) override;
+  void OnReleased() override;
+
+ private:
+  engine::Routine IEActivGame();
+  engine::Routine IEReturn();
+  engine::Routine IEDoneWork();
+};
+
+// The rag: wipes the bubbles, bobbing while it works. It stays active while it glides home, so
+// it can be taken again on the way (the press stops the glide first).
+class C_RegWindow : public ScrubTool {
+ public:
+  C_RegWindow();
+
+  engine::Ref<C_WindowMananger> c_WindowMananger;
+  std::vector<engine::Ref<engine::Transform>> mh_rays;  // tried in order
+  engine::AnimationCurve ac_startPosX;
+  engine::AnimationCurve ac_returnPosX;
+  engine::AnimationCurve ac_returnPosY;
+  engine::Ref<engine::Transform> render;  // the picture; it bobs
+  engine::Ref<Dusts> dusts;
+  bool& _activ = state_.active;
+  engine::vec2& mouseDragPos = state_.lastStep;
+  float& moveTimeCnt = state_.restTimer;
+  bool& isRotating = state_.wobbling;
+
+  void StartGame();
+  void ActivGame();
+  void DoneWork();
+
+ protected:
+  void ProbePoints(std::vector<engine::Transform*>& out) override;
+  void OnPressed() override;
+  void OnDragFrame() override;
+  Stroke OnHit(engine::GameObject* hit, engine::Transform* probe) override;
+  void OnReleased() override;
+  engine::Transform* BobPart() override { return render.get(); }
+
+ private:
+  engine::Routine IEActivGame();
+  engine::Routine IEReturn();
+  engine::Routine IEDoneWork();
+};

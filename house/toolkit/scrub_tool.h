@@ -1,0 +1,109 @@
+// ScrubTool: the core of every hand-held cleaning tool of the chores (a window sponge, a rag, a
+// sink sponge). The tool follows the finger; every step of at least its minimum step probes
+// what lies under it with short rays from its probe points and hands the first collider with
+// its tag to the tool's own step; while it works it wobbles, and half a second after the last
+// hit the wobble eases back. The tools differ by their settings and fill the hooks; the
+// motions they share (slide along a curve, glide home along two curves) are here too.
+//
+//   class C_Rag : public ScrubTool {
+//    public:
+//     C_Rag() : ScrubTool({.minStep = 0.3f, .tag = "Buble", .wobble = Wobble::Bob,
+//                          .wobbleSize = 0.5f, .eventName = "reg_window"}) {}
+//     std::vector<engine::Ref<engine::Transform>> mh_rays;
+//    protected:
+//     void ProbePoints(std::vector<engine::Transform*>& out) override { ...mh_rays... }
+//     Stroke OnHit(engine::GameObject* g, engine::Transform* at) override;  // wipe it
+//     void OnReleased() override { StartRoutine("IEReturn", IEReturn()); }
+//   };
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/curve.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "engine/core/transform.h"
+#include "engine/core/tween.h"
+#include "house/sound_define.h"
+
+class ScrubTool : public engine::Behaviour {
+ public:
+  enum class Probe { Forward, Backward };  // the rays run along the tool's forward axis or back
+  enum class Wobble {
+    None,
+    Bob,   // the picture moves to -size in local y, then between ±size, endlessly
+    Turn,  // the tool turns to -size degrees about z, then between ±size, linear, endlessly
+  };
+  struct Settings {
+    float minStep = 0.5f;  // a step shorter than this (in x and y) only moves the tool
+    Probe probe = Probe::Forward;
+    std::string tag;  // the colliders the tool works on
+    Wobble wobble = Wobble::None;
+    float wobbleSize = 0;
+    bool killBeforeWobble = false;  // the turning part's tweens go before the wobble starts
+    float restTime = 0.5f;          // the wobble eases back this long after the last hit
+    std::string eventName;          // posted with OnClick on an active release
+    bool fixedZ = false;            // follow the finger at followZ instead of the tool's own z
+    float followZ = 0;
+  };
+  // What a step made of the hit: nothing (no wobble, no rest timer), work, or the last bit of
+  // work on that thing (the rest timer is set, but no wobble starts).
+  enum class Stroke { Ignored, Worked, Cleared };
+
+  struct State {
+    bool active = false;                    // takes touches
+    engine::vec2 lastStep{0};               // where the last accepted step was (world x, y)
+    float restTimer = 0;                    // seconds left before the wobble eases back
+    bool wobbling = false;                  // the wobble runs
+    engine::quat restRotation{1, 0, 0, 0};  // where a turning wobble returns to
+  };
+
+  explicit ScrubTool(Settings s) : settings_(std::move(s)) {}
+  const Settings& settings() const { return settings_; }
+
+  void OnMouseDown() override;
+  void OnMouseDrag() override;
+  void OnMouseUp() override;
+  void Update() override;     // the rest timer
+  void OnDisable() override;  // leaving the chore: the loop this tool started stops
+
+  // The wobble eases back (also on every release).
+  void ResetWobble();
+  // The work loop: started when idle; the tool then owns it and stops it on release, on
+  // ResetWork and when it is switched off.
+  void StartLoop(WorkLoop loop);
+  void StopLoop();
+  bool owningLoop() const { return loop_; }
+
+ protected:
+  // The probe points, tried in order.
+  virtual void ProbePoints(std::vector<engine::Transform*>& out) = 0;
+  // A press on an active tool: the one-shot "take" and the hint arrows parked, by default.
+  virtual void OnPressed();
+  // Every drag frame of an active tool, before it moves.
+  virtual void OnDragFrame() {}
+  // The first collider carrying the tag, met by the ray from that probe point.
+  virtual Stroke OnHit(engine::GameObject* hit, engine::Transform* probe) = 0;
+  // A step whose rays found nothing tagged; `anyCollider`: some ray met another collider.
+  virtual void OnNoHit(bool /*anyCollider*/) {}
+  // An active release, after the post and the loop's stop.
+  virtual void OnReleased() {}
+  // The part that bobs (Wobble::Bob); the tool itself turns.
+  virtual engine::Transform* BobPart() { return nullptr; }
+
+  // t from 0 at the rate, local x := curve(t), y and z kept (a slide in); reversed, t from 1
+  // down (the slide out the way it came).
+  engine::Routine SlideX(engine::AnimationCurve& x, float rate, bool reversed = false);
+  // Home along two curves: their first keys become the current local x and y, then t from 0
+  // at the rate, local (x, y) := (x(t), y(t)), z kept.
+  engine::Routine GlideAlong(engine::AnimationCurve& x, engine::AnimationCurve& y, float rate);
+
+  State state_;
+
+ private:
+  void StartWobble();
+  Settings settings_;
+  engine::Tween wobble_;
+  bool loop_ = false;
+};

@@ -1,0 +1,205 @@
+// The window chore played through the pointer driver: the sponge soaps the pane until 25
+// bubbles stand on it, then the rag wipes every bubble away, to the recorded win. Positions are
+// read from the live objects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "chores/kitchen_room_cabinet/c_window_mananger.h"
+#include "chores/kitchen_room_cabinet/c_window_tools.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/raster/png.h"
+#include "engine/render/renderer.h"
+#include "engine/testing/world.h"
+#include "foundation/event_dispatcher.h"
+#include "foundation/player_data.h"
+#include "house/c_saund_mananger.h"
+#include "house/dev_level.h"
+
+using namespace engine;
+using engine::testing::World;
+using engine::testing::WorldOptions;
+
+namespace {
+
+WorldOptions Seeded(uint32_t seed, int w = 540, int h = 960) {
+  WorldOptions o;
+  o.seed = seed;
+  o.screenWidth = w;
+  o.screenHeight = h;
+  return o;
+}
+
+std::string Loop() {
+  auto& v = C_SaundMananger::mc_this->mh_LevelsSaundLong_0;
+  return v && v->isPlaying() ? v->clip->name : "";
+}
+
+// A hand that plays the window chore.
+class Hand {
+ public:
+  explicit Hand(World& w) : w_(w) {
+    m_ = dynamic_cast<C_WindowMananger*>(DevLevel::Start("window"));
+  }
+  C_WindowMananger* m() const { return m_; }
+  C_WashingWindow* sponge() const { return m_->c_washingWindow.get(); }
+  C_RegWindow* rag() const { return m_->c_regWindow.get(); }
+
+  // Swipe the sponge to and fro over one spot, `strokes` times: quick swipes long enough to be
+  // a step, a pause between them long enough for a bubble. The probe point, not the finger,
+  // goes over the spot.
+  void Soap(GameObject* spot, int strokes) {
+    const vec3 offset = sponge()->mh_ray->position() - sponge()->transform()->position();
+    const vec3 at = spot->transform()->position() - vec3(offset.x, offset.y, 0);
+    w_.Press(sponge()->transform()->position());
+    w_.MoveTo(at - vec3(0.55f, 0, 0), 10);
+    for (int i = 0; i < strokes; ++i) {
+      w_.MoveTo(at + vec3(i % 2 ? -0.55f : 0.55f, 0, 0), 1);
+      w_.Frames(14);
+    }
+  }
+  // The sponge soaps until it is done, spot by spot, letting go now and then as a child does.
+  bool SoapAll() {
+    for (int round = 0; round < 24 && sponge()->_count < 25; ++round) {
+      if (!w_.WaitUntil([&] { return sponge()->_activ; }, 3)) return false;
+      Soap(m_->mh_mud[round % 4].get(), 4);
+      w_.Release();
+    }
+    return sponge()->_count == 25;
+  }
+  C_BubleWindow* NextBubble() const {
+    for (auto& b : sponge()->c_buble)
+      if (!b->IsClean()) return b.get();
+    return nullptr;
+  }
+  // The finger stays on the screen: a bubble left by the sponge near an edge is reached with
+  // the rag's outer probe points.
+  static vec3 OnScreen(vec3 at) {
+    const Camera* c = Camera::main();
+    const float h = c->orthographicSize, w = h * c->aspect();
+    return {std::clamp(at.x, -w + 0.3f, w - 0.3f), std::clamp(at.y, -h + 0.3f, h - 0.3f), 0};
+  }
+  // The rag wipes bubble after bubble until none is left (or it gives up).
+  bool WipeAll() {
+    if (!w_.WaitUntil([&] { return rag()->_activ; }, 4)) return false;
+    w_.Press(rag()->transform()->position());
+    for (int guard = 0; guard < 400; ++guard) {
+      C_BubleWindow* b = NextBubble();
+      if (!b) break;
+      const vec3 at = OnScreen(b->transform()->position());
+      w_.MoveTo(at - vec3(0.3f, 0, 0), 1);
+      w_.MoveTo(at + vec3(0.3f, 0, 0), 1);
+    }
+    w_.Release();
+    return NextBubble() == nullptr;
+  }
+
+ private:
+  World& w_;
+  C_WindowMananger* m_ = nullptr;
+};
+
+class WindowChore : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(WindowChore, SoapThenWipeToTheRecordedWin) {
+  World w(Seeded(GetParam()));
+  Hand h(w);
+  ASSERT_NE(h.m(), nullptr);
+  std::vector<std::string> posted;
+  EventDispatcherExtension::RegisterListener(nullptr, EventID::OnClick,
+                                             EventCallback::Of([&](Component*, const std::any& a) {
+                                               posted.push_back(std::any_cast<std::string>(a));
+                                             }));
+  const int before = PlayerData::MiniGameCount();
+  ASSERT_TRUE(h.SoapAll());
+  EXPECT_FLOAT_EQ(h.m()->processBar->fillSp->size.x, h.m()->processBar->firstSize);
+  ASSERT_TRUE(w.WaitUntil([&] { return h.m()->totalCnt == 25; }, 3)) << "the sponge left";
+  EXPECT_EQ(Loop(), "");
+  EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::window));
+  ASSERT_TRUE(h.WipeAll());
+  EXPECT_EQ(h.m()->_count, 0);
+  EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::window));
+  EXPECT_EQ(PlayerData::MiniGameCount(), before + 1);
+  EXPECT_EQ(PlayerData::WinGameCount(), 1);
+  EXPECT_TRUE(h.m()->lightTf->gameObject()->activeSelf());
+  EXPECT_EQ(posted.front(), "washing_window");
+  w.Advance(2);
+  EXPECT_EQ(Loop(), "");
+  EXPECT_LT(h.rag()->transform()->position().x, -5) << "the rag has left";
+  EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception), 0);
+}
+
+// A child's mistakes: letting go in mid-air over clean glass, grabbing the rag back while it
+// glides home, a second finger-down, wiping nothing; the chore is still won. Leaving in the
+// middle silences the work loop.
+TEST_P(WindowChore, MistakesOnTheWayStillWin) {
+  World w(Seeded(GetParam()));
+  Hand h(w);
+  ASSERT_NE(h.m(), nullptr);
+  ASSERT_TRUE(w.WaitUntil([&] { return h.sponge()->_activ; }, 2));
+  // Over clean glass only: no bubble; the release glides the sponge home, active again.
+  w.Press(h.sponge()->transform()->position());
+  w.MoveTo({1.5f, -2.6f, 0}, 10);
+  w.MoveTo({-2.0f, -2.6f, 0}, 10);
+  w.Release();
+  EXPECT_EQ(h.sponge()->_count, 0);
+  EXPECT_FALSE(h.sponge()->_activ);
+  ASSERT_TRUE(w.WaitUntil([&] { return h.sponge()->_activ; }, 1));
+  // A press on the sponge while it flies home does nothing.
+  h.Soap(h.m()->mh_mud[0].get(), 3);
+  w.Release();
+  w.Press(h.sponge()->transform()->position());
+  w.MoveTo({0, 0, 0}, 5);
+  w.Release();
+  ASSERT_TRUE(h.SoapAll());
+  ASSERT_TRUE(w.WaitUntil([&] { return h.rag()->_activ; }, 4));
+
+  // The rag wipes a little, is let go, and is grabbed back on its way home.
+  C_BubleWindow* b = h.NextBubble();
+  w.Press(h.rag()->transform()->position());
+  for (int i = 0; i < 3; ++i) {
+    w.MoveTo(Hand::OnScreen(b->transform()->position()) - vec3(0.3f, 0, 0), 1);
+    w.MoveTo(Hand::OnScreen(b->transform()->position()) + vec3(0.3f, 0, 0), 1);
+  }
+  EXPECT_EQ(Loop(), "Saund/Room/Window/Reg");
+  w.Release();
+  EXPECT_EQ(Loop(), "");
+  w.Advance(0.15f);
+  const vec3 mid = h.rag()->transform()->position();
+  w.Press(mid);
+  w.Frames(3);
+  w.MoveTo(mid + vec3(0.5f, 0.5f, 0), 5);
+  EXPECT_NEAR(h.rag()->transform()->position().x, mid.x + 0.5f, 1e-3f) << "held, not pulled home";
+  w.Release();
+  ASSERT_TRUE(h.WipeAll());
+  EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::window));
+  EXPECT_EQ(PlayerData::WinGameCount(), 1);
+  w.Advance(2);
+  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception), 0);
+}
+
+TEST(WindowLeave, LeavingMidStrokeStopsTheWorkLoop) {
+  World w(Seeded(3));
+  Hand h(w);
+  ASSERT_NE(h.m(), nullptr);
+  ASSERT_TRUE(w.WaitUntil([&] { return h.sponge()->_activ; }, 2));
+  h.Soap(h.m()->mh_mud[1].get(), 3);
+  ASSERT_EQ(Loop(), "Saund/Room/Window/Washing");
+  h.m()->gameObject()->SetActive(false);  // the level pool hides the chore
+  EXPECT_EQ(Loop(), "");
+  w.Release();
+  w.Advance(0.5f);
+  EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WindowChore, ::testing::Values(1u, 7u, 42u, 2024u));
+
+}  // namespace
