@@ -85,9 +85,7 @@ void C_WindowMananger::DoneGame() {
 
 engine::Routine C_WindowMananger::IEDone() {
   co_await engine::Seconds{1};
-  if (ILevelDoneScreen* screen = HouseLinks::LevelDoneScreen())
-    co_await screen->IEActivAnimation(static_cast<int>(RoomId::Room), c_remuveHauseLevel.get(),
-                                      static_cast<int>(E_Level::window));
+  co_await IELevelDone(c_remuveHauseLevel.get());
 }
 
 ENGINE_COMPONENT(C_WindowMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_washingWindow,

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "chores/kitchen_room_cabinet/c_window_tools.h"
 #include "engine/core/curve.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -13,10 +14,7 @@
 #include "house/levels_manager_base.h"
 #include "house/toolkit/process_bar.h"
 
-class C_WashingWindow;
-class C_RegWindow;
-
-class C_WindowMananger : public LevelsManagerBase {
+class C_WindowMananger : public LevelsManagerBase, public IWindowSteps {
  public:
   engine::Ref<C_WashingWindow> c_washingWindow;
   engine::Ref<C_RegWindow> c_regWindow;
@@ -33,8 +31,8 @@ class C_WindowMananger : public LevelsManagerBase {
   float bu = 0;                       // the highest bar fraction of the wiping phase
 
   void StartGame() override;  // does not call the base
-  void ActivReg();            // the sponge has left
-  void AddCount();            // a bubble has been wiped out
+  void ActivReg() override;   // the sponge has left
+  void AddCount() override;   // a bubble has been wiped out
   void DoneGame();
 
  private:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "chores/kitchen_room_cabinet/c_window_mananger.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
 #include "house/c_saund_mananger.h"
@@ -86,7 +85,7 @@ bool C_BubleWindow::Apply(float amount) {
   SetCollide(false);
   StopAllRoutines();
   transform()->SetLocalPosition(vec3(0));
-  if (C_WindowMananger* m = c_windowMananger.get()) m->AddCount();
+  if (IWindowSteps* m = c_windowMananger.get()) m->AddCount();
   return true;
 }
 
@@ -163,7 +162,7 @@ engine::Routine C_WashingWindow::IEReturn() {
 engine::Routine C_WashingWindow::IEDoneWork() {
   co_await GlideAlong(ac_returnPosX, ac_returnPosY, 2);
   co_await SlideX(ac_startPosX, 2, true);
-  if (C_WindowMananger* m = c_WindowMananger.get()) m->ActivReg();
+  if (IWindowSteps* m = c_WindowMananger.get()) m->ActivReg();
 }
 
 // ---- the rag ----

@@ -13,16 +13,23 @@
 #include "engine/render/sprite_renderer.h"
 #include "house/toolkit/dusts.h"
 #include "house/toolkit/process_bar.h"
+#include "house/toolkit/receiver.h"
 #include "house/toolkit/scrub_tool.h"
 #include "house/toolkit/tool_surface.h"
 
-class C_WindowMananger;
+// What the window's tools tell their chore: the sponge has left, a bubble is wiped out.
+class IWindowSteps {
+ public:
+  virtual ~IWindowSteps() = default;
+  virtual void ActivReg() = 0;
+  virtual void AddCount() = 0;
+};
 
 // A soap bubble left by the sponge; the rag's surface. Resting at its parent's origin, collider
 // off, until the sponge places it; wipeable once the sponge is done.
 class C_BubleWindow : public engine::Behaviour, public ToolSurface {
  public:
-  engine::Ref<C_WindowMananger> c_windowMananger;
+  Receiver<IWindowSteps> c_windowMananger;
   engine::Ref<engine::Transform> mh_buble;  // the picture; its scale animates
   engine::Ref<engine::SpriteRenderer> mh_spriteRenderer;
   std::vector<engine::SpriteRef> ms_sprite;
@@ -58,7 +65,7 @@ class C_WashingWindow : public ScrubTool {
  public:
   C_WashingWindow();
 
-  engine::Ref<C_WindowMananger> c_WindowMananger;
+  Receiver<IWindowSteps> c_WindowMananger;
   std::vector<engine::Ref<C_BubleWindow>> c_buble;  // exactly 25, handed out in order
   engine::Ref<engine::GameObject> mh_particle;      // only ever hidden
   engine::Ref<engine::Transform> mh_ray;            // the probe point
@@ -94,7 +101,7 @@ class C_RegWindow : public ScrubTool {
  public:
   C_RegWindow();
 
-  engine::Ref<C_WindowMananger> c_WindowMananger;
+  Receiver<IWindowSteps> c_WindowMananger;
   std::vector<engine::Ref<engine::Transform>> mh_rays;  // tried in order
   engine::AnimationCurve ac_startPosX;
   engine::AnimationCurve ac_returnPosX;

@@ -30,31 +30,38 @@ void ScrubTool::OnMouseDrag() {
   if (glm::distance(touch, state_.lastStep) < settings_.minStep) return;
   state_.lastStep = touch;
 
-  std::vector<engine::Transform*> points;
-  ProbePoints(points);
-  std::vector<vec3> origins;
   std::vector<engine::Transform*> from;
-  for (auto* t : points)
-    if (t) origins.push_back(t->position()), from.push_back(t);
+  RayProbe probe = StrokeProbe(&from);
   bool any = false;
-  const std::string& tag = settings_.tag;
-  auto tagged = [&any, &tag](const engine::RaycastHit& h) {
-    any = true;
-    return h.gameObject && h.gameObject->CompareTag(tag);
+  probe.match = [&any, tagged = probe.match](const engine::RaycastHit& h) {
+    any = true;  // some collider was met, tagged or not
+    return tagged(h);
   };
-  const vec3 dir =
-      settings_.probe == Probe::Forward ? transform()->forward() : -transform()->forward();
   engine::RaycastHit hit;
-  const int i = MoverKit::Rays(origins.data(), static_cast<int>(origins.size()), dir,
-                               MoverKit::kProbeLength, tagged, &hit);
+  const int i = probe.Cast(&hit);
   if (i < 0) {
     OnNoHit(any);
     return;
   }
-  const Stroke s = OnHit(hit.gameObject, from[i]);
+  const Stroke s = OnHit(hit.gameObject, from[size_t(i)]);
   if (s == Stroke::Ignored) return;
   if (s == Stroke::Worked && !state_.wobbling) StartWobble();
   state_.restTimer = settings_.restTime;
+}
+
+RayProbe ScrubTool::StrokeProbe(std::vector<engine::Transform*>* from) {
+  std::vector<engine::Transform*> points;
+  ProbePoints(points);
+  RayProbe p;
+  for (auto* t : points) {
+    if (!t) continue;
+    p.origins.push_back(t->position());
+    if (from) from->push_back(t);
+  }
+  p.direction =
+      settings_.probe == Probe::Forward ? transform()->forward() : -transform()->forward();
+  p.match = MoverKit::MatchTag(settings_.tag);
+  return p;
 }
 
 void ScrubTool::OnMouseUp() {

@@ -26,6 +26,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/tween.h"
 #include "house/sound_define.h"
+#include "house/toolkit/mover_kit.h"
 
 class ScrubTool : public engine::Behaviour {
  public:
@@ -67,6 +68,11 @@ class ScrubTool : public engine::Behaviour {
   void OnMouseUp() override;
   void Update() override;     // the rest timer
   void OnDisable() override;  // leaving the chore: the loop this tool started stops
+
+  // A stroke's probe from where the tool is now: its probe points in order (the transforms
+  // they come from in *from), along its probe direction, matching its tag. The layout checker
+  // casts it too.
+  RayProbe StrokeProbe(std::vector<engine::Transform*>* from = nullptr);
 
   // The wobble eases back (also on every release).
   void ResetWobble();

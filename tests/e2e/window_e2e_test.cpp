@@ -21,7 +21,7 @@
 #include "foundation/event_dispatcher.h"
 #include "foundation/player_data.h"
 #include "house/c_saund_mananger.h"
-#include "house/dev_level.h"
+#include "tests/e2e/chore_play.h"
 
 using namespace engine;
 using engine::testing::World;
@@ -45,9 +45,8 @@ std::string Loop() {
 // A hand that plays the window chore.
 class Hand {
  public:
-  explicit Hand(World& w) : w_(w) {
-    m_ = dynamic_cast<C_WindowMananger*>(DevLevel::Start("window"));
-  }
+  explicit Hand(World& w) : w_(w), play_(w) { m_ = play_.Open<C_WindowMananger>("window"); }
+  ChorePlay& play() { return play_; }
   C_WindowMananger* m() const { return m_; }
   C_WashingWindow* sponge() const { return m_->c_washingWindow.get(); }
   C_RegWindow* rag() const { return m_->c_regWindow.get(); }
@@ -103,6 +102,7 @@ class Hand {
 
  private:
   World& w_;
+  ChorePlay play_;
   C_WindowMananger* m_ = nullptr;
 };
 
@@ -133,7 +133,7 @@ TEST_P(WindowChore, SoapThenWipeToTheRecordedWin) {
   w.Advance(2);
   EXPECT_EQ(Loop(), "");
   EXPECT_LT(h.rag()->transform()->position().x, -5) << "the rag has left";
-  EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception), 0);
+  EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
 // A child's mistakes: letting go in mid-air over clean glass, grabbing the rag back while it
@@ -183,7 +183,7 @@ TEST_P(WindowChore, MistakesOnTheWayStillWin) {
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
   w.Advance(2);
   EXPECT_EQ(Loop(), "");
-  EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception), 0);
+  EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
 TEST(WindowLeave, LeavingMidStrokeStopsTheWorkLoop) {
@@ -197,7 +197,48 @@ TEST(WindowLeave, LeavingMidStrokeStopsTheWorkLoop) {
   EXPECT_EQ(Loop(), "");
   w.Release();
   w.Advance(0.5f);
-  EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception), 0);
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+// The pictures of the chore at its start, mid-soap, when the rag comes and at the end; the
+// pixel checks pin a dirty spot that shows, a bubble where the sponge left it, and clean glass
+// where a spot was once the chore is done.
+TEST(WindowPicture, SpotsShowDirtyThenTheGlassIsClean) {
+  World w(Seeded(5));
+  Hand h(w);
+  ASSERT_NE(h.m(), nullptr);
+  w.Advance(2);
+  ASSERT_TRUE(h.play().Shot("window_start.png"));
+  const raster::Image start = Renderer::frame();
+  GameObject* spot = h.m()->mh_mud[0].get();
+  const vec3 at = spot->transform()->position();
+  const Color glass = ChorePlay::PixelAt(start, vec3(-1.9f, 3.4f, 0));  // a corner no spot takes
+  EXPECT_GT(ChorePlay::Differing(start, at, glass, 0.3f), 100) << "the spot looks dirty";
+
+  h.Soap(spot, 6);
+  w.Advance(0.5f);
+  ASSERT_TRUE(h.play().Shot("window_soaping.png"));
+  C_BubleWindow* first = h.sponge()->c_buble[0].get();
+  EXPECT_GT(ChorePlay::Differing(Renderer::frame(), first->transform()->position(),
+                                 ChorePlay::PixelAt(start, first->transform()->position()), 0.2f),
+            10)
+      << "a bubble shows where it was left";
+  w.Release();
+  ASSERT_TRUE(h.SoapAll());
+  ASSERT_TRUE(w.WaitUntil([&] { return h.rag()->_activ; }, 4));
+  ASSERT_TRUE(h.play().Shot("window_rag.png"));
+  ASSERT_TRUE(h.WipeAll());
+  w.Advance(2.5f);
+  ASSERT_TRUE(h.play().Shot("window_end.png"));
+  const raster::Image& end = Renderer::frame();
+  // A 13 x 13 grid of samples around each spot's centre: dirt-coloured at the start, none at
+  // the end.
+  for (auto& m : h.m()->mh_mud) {
+    const vec3 p = m->transform()->position();
+    const Color dirt = ChorePlay::PixelAt(start, p);
+    EXPECT_LT(ChorePlay::Differing(start, p, dirt, 0.3f), 40) << m->name << " dirty at the start";
+    EXPECT_GT(ChorePlay::Differing(end, p, dirt, 0.3f), 160) << m->name << " clean at the end";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WindowChore, ::testing::Values(1u, 7u, 42u, 2024u));

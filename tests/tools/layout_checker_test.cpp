@@ -58,6 +58,7 @@ struct Fault {
   std::function<void(json&)> edit;
   const char* expect;  // a fragment of the problem line
   const char* level = "shoes";
+  const char* file = "Shoes";  // the layout under Resources/Levels
 };
 
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.what; }
@@ -66,7 +67,8 @@ class LayoutFaults : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(LayoutFaults, AreNamed) {
   World w;
-  const std::string src = engine::Resources::assetsDir() + "/Resources/Levels/Shoes.json";
+  const std::string file = GetParam().file;
+  const std::string src = engine::Resources::assetsDir() + "/Resources/Levels/" + file + ".json";
   std::ifstream in(src);
   std::stringstream text;
   text << in.rdbuf();
@@ -74,9 +76,9 @@ TEST_P(LayoutFaults, AreNamed) {
   GetParam().edit(doc);
   const std::string dir = w.dataDir() + "/Resources";
   std::filesystem::create_directories(dir + "/Levels");
-  std::ofstream(dir + "/Levels/Shoes.json") << doc.dump(1);
+  std::ofstream(dir + "/Levels/" + file + ".json") << doc.dump(1);
   engine::Resources::SetRoots({dir});
-  auto problems = layout_checker::CheckLayout("Levels/Shoes", GetParam().level);
+  auto problems = layout_checker::CheckLayout("Levels/" + file, GetParam().level);
   ASSERT_FALSE(problems.empty()) << GetParam().what;
   EXPECT_NE(Joined(problems).find(GetParam().expect), std::string::npos) << GetParam().what << "\n"
                                                                          << Joined(problems);
@@ -138,6 +140,26 @@ const Fault kFaults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Shoes, LayoutFaults, ::testing::ValuesIn(kFaults));
+
+const Fault kWindowFaults[] = {
+    {"a bubble without its tag", [](json& d) { At(d, "Bubbles/Buble7")["tag"] = "Untagged"; },
+     "Window/Bubbles/Buble7: a bubble must be tagged \"Buble\"", "window", "Window"},
+    {"a bubble short",
+     [](json& d) {
+       auto& list = Comp(At(d, "SpongeHome/Sponge"), "C_WashingWindow")["c_buble"];
+       list.erase(list.begin());
+     },
+     "the sponge needs exactly 25 bubbles, not 24", "window", "Window"},
+    {"the glass given a collider in front of the dirt",
+     [](json& d) {
+       At(d, "Frame")["transform"]["position"] = {0, 1.2, -1};
+       At(d, "Frame/Glass")["components"].push_back(
+           {{"type", "BoxCollider"}, {"size", {4.3, 4.7, 0.1}}});
+     },
+     "the sponge's ray meets something else first", "window", "Window"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Window, LayoutFaults, ::testing::ValuesIn(kWindowFaults));
 
 // The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
 // (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
