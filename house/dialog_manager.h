@@ -1,0 +1,24 @@
+// DialogManager: opens the game scene's dialogs (gift, rate, feedback, thank-you).
+// PanelManager: the end-game panel and the full-screen touch blocker.
+#pragma once
+#include "engine/core/component.h"
+
+class ReceiveGiftDialog;
+
+class DialogManager : public engine::Behaviour {
+ public:
+  static engine::Ref<DialogManager> instance;
+
+  engine::Ref<ReceiveGiftDialog> receiveGiftDialog;
+  engine::Ref<engine::GameObject> rateDialog;
+  engine::Ref<engine::GameObject> feedBackDialog;
+  engine::Ref<engine::GameObject> feedOkDialog;
+
+  // Each does nothing while the scene has no dialog manager.
+  static void ShowGiftDialog(bool byAd);
+  static void ShowRateDialog();
+  static void ShowFeedBack();
+  static void ShowOkFeedBack();
+
+  void Awake() override;
+};
