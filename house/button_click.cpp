@@ -10,9 +10,12 @@ void ButtonClick::OnClicked() { GameUtil::ButtonDoScale(btn.get(), {}, 0.2f); }
 
 void ButtonClick::Closed() {
   engine::Ref<engine::GameObject> target = panel;
-  GameUtil::ButtonDoScale(btn.get(), [target] {
-    if (target) target->SetActive(false);
-  }, 0.2f);
+  GameUtil::ButtonDoScale(
+      btn.get(),
+      [target] {
+        if (target) target->SetActive(false);
+      },
+      0.2f);
 }
 
 void UICam::Awake() {

@@ -47,6 +47,7 @@ engine::Transform* StarGroup(engine::Text* t) { return t ? t->transform()->paren
 void C_PlayerLevelDone::Awake() {
   if (!mc_thic) mc_thic = this;
   HouseLinks::SetLevelDoneScreen(this);
+  SpineUtil::RegisterWithHouse();
   openedAt_ = engine::Clock::SteadySeconds();
   if (anim) {
     anim->Initialize();
@@ -62,6 +63,7 @@ void C_PlayerLevelDone::Start() {
 }
 
 void C_PlayerLevelDone::OnDestroy() {
+  autoReturn_.Kill();
   if (anim && anim->valid()) anim->state()->Complete.Remove(completeToken_);
   if (mrecShown_) AdsManager::HideMrec();
 }
@@ -105,7 +107,7 @@ engine::Routine C_PlayerLevelDone::IEActivAnimation(int rId, C_Level* /*cLevel*/
     engine::Color c = completePanel->color;
     c.a = 0;
     completePanel->color = c;
-    engine::DOFade(completePanel.get(), 0.65f, 0.3f).SetTarget(this).OnComplete([this, run] {
+    engine::DOFade(completePanel.get(), 0.65f, 0.3f).OnComplete([this, run] {
       if (run != run_ || returned_) return;
       mrecShown_ = true;
       AdsManager::ShowMrec(BannerPos::RightCenter, {-48, 0});
@@ -125,7 +127,7 @@ engine::Routine C_PlayerLevelDone::IEActivAnimation(int rId, C_Level* /*cLevel*/
   if (rewardBtn) {
     if (engine::CanvasGroup* g = GroupOf(rewardBtn.get())) {
       g->alpha = 0;
-      engine::DOFade(g, 1, 0.3f).SetTarget(this);
+      engine::DOFade(g, 1, 0.3f);
     }
     SetActive(rewardBtn.get(), true);
     rewardBtn->SetEnabled(true);
@@ -134,7 +136,7 @@ engine::Routine C_PlayerLevelDone::IEActivAnimation(int rId, C_Level* /*cLevel*/
     if (auto* rt = dynamic_cast<engine::RectTransform*>(g)) {
       const engine::vec2 home = rt->anchoredPosition();
       rt->SetAnchoredPosition(home + engine::vec2(500, 0));
-      engine::DOAnchorPos(rt, home, 0.3f).SetTarget(this);
+      engine::DOAnchorPos(rt, home, 0.3f);
     }
     g->gameObject()->SetActive(true);
   }
@@ -190,16 +192,14 @@ engine::Routine C_PlayerLevelDone::ShowButtons() {
     engine::Color c = label->color;
     c.a = 0;
     label->color = c;
-    engine::DOFade(label, 1, 0.3f).SetTarget(this);
+    engine::DOFade(label, 1, 0.3f);
   }
 }
 
 engine::Routine C_PlayerLevelDone::HintRewardBtn() {
   while (rewardBtn) {
     engine::Transform* t = rewardBtn->transform();
-    engine::DOScale(t, t->localScale() * 1.2f, 0.4f)
-        .SetLoops(4, engine::LoopType::Yoyo)
-        .SetTarget(t);
+    engine::DOScale(t, t->localScale() * 1.2f, 0.4f).SetLoops(4, engine::LoopType::Yoyo);
     co_await engine::Seconds{4};
   }
 }
@@ -207,7 +207,8 @@ engine::Routine C_PlayerLevelDone::HintRewardBtn() {
 void C_PlayerLevelDone::Back() {
   const int run = run_;
   autoReturn_.Kill();
-  autoReturn_ = engine::DelayedCall(9, [this, run] { RequestReturn(run); }, true).SetTarget(this);
+  autoReturn_ = engine::DelayedCall(
+      9, [this, run] { RequestReturn(run); }, true);
 }
 
 void C_PlayerLevelDone::OnAnimComplete(engine::TrackEntry* entry) {
@@ -262,15 +263,14 @@ void C_PlayerLevelDone::AddStar(int starMore) {
   hintRewardCo = {};
   if (rewardBtn) {
     rewardBtn->transform()->SetLocalScale(engine::vec3(1));
-    if (engine::CanvasGroup* g = GroupOf(rewardBtn.get()))
-      engine::DOFade(g, 0.7f, 0.1f).SetTarget(this);
+    if (engine::CanvasGroup* g = GroupOf(rewardBtn.get())) engine::DOFade(g, 0.7f, 0.1f);
   }
   PlayerData::SetStarAmount(PlayerData::StarAmount() + starMore);
   if (curStarTxt) {
     curStarTxt->SetText(std::to_string(PlayerData::StarAmount()));
     const int run = run_;
     engine::DOPunchScale(curStarTxt->transform(), engine::vec3(1.2f, 1.2f, 1), 3, 3, 0.3f)
-        .SetTarget(this)
+
         .OnComplete([this, run] { RequestReturn(run); });
   } else {
     RequestReturn(run_);

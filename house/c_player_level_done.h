@@ -22,7 +22,7 @@ class C_PlayerLevelDone : public engine::Behaviour, public ILevelDoneScreen {
   static inline const std::string idleAnimName = "L_Idle";
   static engine::Ref<C_PlayerLevelDone> mc_thic;
   static engine::Ref<engine::Transform> mc_transform;  // the character
-  static bool waitAnim;                                 // set when a run starts; not read
+  static bool waitAnim;                                // set when a run starts; not read
 
   engine::AnimationCurve ac_movePlayer;  // walk-in: the character's x over 0..1
   engine::Ref<engine::SkeletonAnimation> anim;
@@ -45,10 +45,10 @@ class C_PlayerLevelDone : public engine::Behaviour, public ILevelDoneScreen {
   static std::function<void(int roomId, int levelId)> returnWinLevel;
 
   engine::Routine IEActivAnimation(int rId, C_Level* cLevel, int lId) override;
-  void f_Intit();     // once, by the level controller at boot
-  void f_OffPlayer();  // closes the screen and everything it started
-  void SetSkin();      // the picked clothes
-  void Back();         // arms the return after 9 s of real time
+  void f_Intit() override;      // once, by the level controller at boot
+  void f_OffPlayer() override;  // closes the screen and everything it started
+  void SetSkin() override;      // the picked clothes
+  void Back();                  // arms the return after 9 s of real time
   void AddStar(int starMore);
 
   // Seconds since the chore was opened (the last state change before the win), rounded.

@@ -14,13 +14,17 @@ void Open(const engine::Ref<engine::GameObject>& dialog) {
 }
 }  // namespace
 
-void DialogManager::Awake() { instance = this; }
+void DialogManager::Awake() {
+  instance = this;
+  HouseLinks::SetDialogs(this);
+}
 
 void DialogManager::ShowGiftDialog(bool byAd) {
   if (instance && instance->receiveGiftDialog) instance->receiveGiftDialog->Show(byAd);
 }
-void DialogManager::ShowRateDialog() {
-  if (instance) Open(instance->rateDialog);
+void DialogManager::ShowRateDialog() { Open(rateDialog); }
+bool DialogManager::IsReceiveGiftShowing() const {
+  return receiveGiftDialog && receiveGiftDialog->gameObject()->activeSelf();
 }
 void DialogManager::ShowFeedBack() {
   if (instance) Open(instance->feedBackDialog);

@@ -2,10 +2,11 @@
 // PanelManager: the end-game panel and the full-screen touch blocker.
 #pragma once
 #include "engine/core/component.h"
+#include "house/house_links.h"
 
 class ReceiveGiftDialog;
 
-class DialogManager : public engine::Behaviour {
+class DialogManager : public engine::Behaviour, public IDialogs {
  public:
   static engine::Ref<DialogManager> instance;
 
@@ -16,7 +17,8 @@ class DialogManager : public engine::Behaviour {
 
   // Each does nothing while the scene has no dialog manager.
   static void ShowGiftDialog(bool byAd);
-  static void ShowRateDialog();
+  void ShowRateDialog() override;
+  bool IsReceiveGiftShowing() const override;
   static void ShowFeedBack();
   static void ShowOkFeedBack();
 

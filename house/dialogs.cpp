@@ -50,9 +50,12 @@ void ReceiveGiftDialog::Awake() {
 
 DessingType ReceiveGiftDialog::TypeForGiftId(int g) {
   switch (((g % 3) + 3) % 3) {
-    case 1: return DessingType::Hat;
-    case 2: return DessingType::Glass;
-    default: return DessingType::Shirt;
+    case 1:
+      return DessingType::Hat;
+    case 2:
+      return DessingType::Glass;
+    default:
+      return DessingType::Shirt;
   }
 }
 
@@ -74,8 +77,7 @@ bool ReceiveGiftDialog::Show(bool ad) {
   DataRealTime::dressingDataFromGift = gifted_;
   gifted_->SetUnlocked(true);
   if (!byAd)
-    PlayerData::SetMiniGameCount(PlayerData::MiniGameCount() -
-                                 Config::TOTAL_MINIGAME_TO_OPEN_GIFT);
+    PlayerData::SetMiniGameCount(PlayerData::MiniGameCount() - Config::TOTAL_MINIGAME_TO_OPEN_GIFT);
   gameObject()->SetActive(true);
   StartRoutine("IELateClose", IELateClose());
   return true;

@@ -6,8 +6,9 @@
 
 #include "engine/core/component.h"
 #include "engine/render/skeleton.h"
+#include "house/house_links.h"
 
-class Gift : public engine::Behaviour {
+class Gift : public engine::Behaviour, public IGiftBox {
  public:
   static inline const std::string IDLE = "Idle2";
   static inline const std::string DISAPPEAR = "Disappear";
@@ -15,8 +16,8 @@ class Gift : public engine::Behaviour {
   engine::Ref<engine::SkeletonAnimation> anim;
   bool byAd = false;
 
-  void ReceiveGift();            // the free gift, after 0.5 s
-  void ReceiveGift(bool byAd);   // opens the box
+  void ReceiveGift() override;  // the free gift, after 0.5 s
+  void ReceiveGift(bool byAd);  // opens the box
   bool opening() const { return opening_; }
   // Shown only while some item is still locked.
   void Refresh();

@@ -12,6 +12,7 @@
 #include "foundation/in_game_data.h"
 #include "foundation/player_data.h"
 #include "house/c_saund_mananger.h"
+#include "house/spine_util.h"
 
 engine::Ref<MainPanel> MainPanel::instance;
 ENGINE_STATIC_RESET(MainPanel, { MainPanel::instance.Reset(); });
@@ -29,6 +30,7 @@ void Face(engine::Button* b, const engine::SpriteRef& sp) {
 void MainPanel::Awake() {
   instance = this;
   HouseLinks::SetMainPanel(this);
+  SpineUtil::RegisterWithHouse();
   if (chooseCharacterBtn) chooseCharacterBtnFirstLS = chooseCharacterBtn->transform()->localScale();
   if (restartBtn) restartBtn->onClick.AddListener([this] { OnRestart(); });
   if (musicBtn) musicBtn->onClick.AddListener([this] { OnMusic(); });
@@ -44,7 +46,8 @@ void MainPanel::Awake() {
 
 void MainPanel::OnEnable() {
   EventDispatcherExtension::RegisterListener(
-      this, EventID::ChangeStarAmount, EventCallback::Bind(this, &MainPanel::ChangeStarAmountEvent));
+      this, EventID::ChangeStarAmount,
+      EventCallback::Bind(this, &MainPanel::ChangeStarAmountEvent));
   EventDispatcherExtension::RegisterListener(
       this, EventID::ChangeMiniGameAmount,
       EventCallback::Bind(this, &MainPanel::ChangeMiniGameAmountEvent));
@@ -52,7 +55,8 @@ void MainPanel::OnEnable() {
 
 void MainPanel::OnDisable() {
   EventDispatcherExtension::RemoveListener(
-      this, EventID::ChangeStarAmount, EventCallback::Bind(this, &MainPanel::ChangeStarAmountEvent));
+      this, EventID::ChangeStarAmount,
+      EventCallback::Bind(this, &MainPanel::ChangeStarAmountEvent));
   EventDispatcherExtension::RemoveListener(
       this, EventID::ChangeMiniGameAmount,
       EventCallback::Bind(this, &MainPanel::ChangeMiniGameAmountEvent));
@@ -88,7 +92,7 @@ void MainPanel::ShowStarInLevel(bool on) {
   if (starAmountTxt2) starAmountTxt2->SetText(std::to_string(PlayerData::StarAmount()));
 }
 
-void MainPanel::ShowChooseCharacter(bool on) { SetActive(chooseCharacterBtn.get(), on); }
+void MainPanel::ShowChooseCharacterBtn(bool on) { SetActive(chooseCharacterBtn.get(), on); }
 
 void MainPanel::IncReaseStar() {
   if (!starGo2) return;

@@ -27,15 +27,15 @@ class MainPanel : public engine::Behaviour, public IMainPanel {
   engine::Ref<engine::Slider> processGift;
   engine::vec3 chooseCharacterBtnFirstLS{1};
 
-  void ShowGameObjects(bool on);
+  void ShowGameObjects(bool on) override;
   void ShowInMain(bool on);
   void ShowStarInLevel(bool on) override;
   void IncReaseStar();
-  void ShowProcessGift(bool on, bool showImmediately);
+  void ShowProcessGift(bool on, bool showImmediately) override;
   void ProcessGiftSlider(int newValue);
-  void ShowHint();     // the dressing-room button pulses until pressed
-  void ShowRestart();  // restart shown, dressing room hidden
-  void ShowChooseCharacter(bool on);
+  void ShowHint() override;     // the dressing-room button pulses until pressed
+  void ShowRestart() override;  // restart shown, dressing room hidden
+  void ShowChooseCharacterBtn(bool on) override;
 
   void Awake() override;
   void OnEnable() override;

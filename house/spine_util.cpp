@@ -4,6 +4,7 @@
 
 #include "engine/render/skeleton.h"
 #include "foundation/dressing_data.h"
+#include "house/house_links.h"
 
 void SpineUtil::BuildAnim(engine::Skeleton* skeleton, const std::string& charan,
                           const std::string& hatan, const std::string& glassan,
@@ -22,4 +23,12 @@ void SpineUtil::BuildAnim(engine::Skeleton* skeleton, const std::string& charan,
   }
   skeleton->SetSkin(combined);
   skeleton->SetSlotsToSetupPose();
+}
+
+void SpineUtil::BuildAnim(engine::SkeletonAnimation* anim) {
+  if (anim) BuildAnim(anim->skeleton());
+}
+
+void SpineUtil::RegisterWithHouse() {
+  HouseLinks::SetSkinBuilder([](engine::SkeletonAnimation* a) { BuildAnim(a); });
 }

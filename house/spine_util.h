@@ -6,7 +6,8 @@
 
 namespace engine {
 class Skeleton;
-}
+class SkeletonAnimation;
+}  // namespace engine
 
 class SpineUtil {
  public:
@@ -21,4 +22,7 @@ class SpineUtil {
   static void BuildAnim(engine::Skeleton* skeleton, const std::string& charan = "",
                         const std::string& hatan = "", const std::string& glassan = "",
                         const std::string& shirtan = "");
+  static void BuildAnim(engine::SkeletonAnimation* anim);
+  // The house dresses its characters through this rule; the game scene's screens register it.
+  static void RegisterWithHouse();
 };

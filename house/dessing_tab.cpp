@@ -1,0 +1,12 @@
+#include "house/dessing_tab.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_registry.h"
+#include "engine/ui/graphic.h"
+
+void DessingTab::On(bool isOn) {
+  if (!button) return;
+  if (auto* img = button->GetComponent<engine::Image>()) img->SetSprite(isOn ? onSp : offSp);
+}
+
+ENGINE_COMPONENT(DessingTab, dessingType, button, onSp, offSp);

@@ -1,0 +1,147 @@
+#include "house/dressing_item_view.h"
+
+#include "ads/ads_manager.h"
+#include "engine/core/game_object.h"
+#include "engine/core/type_registry.h"
+#include "foundation/event_dispatcher.h"
+#include "foundation/game_util.h"
+#include "foundation/player_data.h"
+#include "house/dessing_panel.h"
+
+namespace {
+void Show(engine::Component* c, bool on) {
+  if (c) c->gameObject()->SetActive(on);
+}
+bool Shown(engine::Component* c) { return c && c->gameObject()->activeSelf(); }
+}  // namespace
+
+void DressingItemView::Awake() {
+  // The template's own wiring is dropped: a cell acts only through these.
+  const std::pair<engine::Button*, void (DressingItemView::*)()> buttons[] = {
+      {pickBtn.get(), &DressingItemView::OnPick},
+      {watchBtn.get(), &DressingItemView::OnWatch},
+      {starBtn.get(), &DressingItemView::OnStar},
+      {removeBtn.get(), &DressingItemView::OnRemove}};
+  for (auto [b, fn] : buttons) {
+    if (!b) continue;
+    b->onClick = engine::EventList();
+    const SoundClickDefine sound =
+        fn == &DressingItemView::OnStar ? SoundClickDefine::sx_star : SoundClickDefine::btn_play;
+    engine::Ref<engine::Button> ref = b;
+    b->onClick.AddListener([this, ref, fn, sound] {
+      GameUtil::ButtonDoScale(
+          ref.get(), [this, fn] { (this->*fn)(); }, 0.15f, sound);
+    });
+  }
+  if (previewBtn)
+    previewBtn->onClick.AddListener([this] {
+      if (preview_) preview_();
+    });
+}
+
+void DressingItemView::SetPreview(std::function<void()> preview) { preview_ = std::move(preview); }
+
+void DressingItemView::Setup(std::shared_ptr<DressingData> dressingData, bool viewAd) {
+  data = std::move(dressingData);
+  Show(hasItem.get(), data != nullptr);
+  Show(noItem.get(), data == nullptr);
+  if (!data) return;
+
+  if (icon) icon->SetSprite(data->icon);
+  const bool unlocked = data->Unlocked();
+  const bool picked = data->Picked();
+  if (!viewAd || unlocked) {
+    Show(watchBtn.get(), false);
+    Show(tick.get(), picked);
+    Show(removeBtn.get(), picked && data->dessingType != DessingType::Character);
+    Show(pickBtn.get(), unlocked && !picked);
+    Show(starBtn.get(), !unlocked);
+    if (starAmountTxt) starAmountTxt->SetText(std::to_string(data->starPrice));
+    if (!unlocked && starBtn) {
+      const bool affordable = PlayerData::StarAmount() >= data->starPrice;
+      starBtn->interactable = affordable;
+      if (auto* img = starBtn->GetComponent<engine::Image>())
+        img->SetSprite(affordable ? starEnableSp : starDisableSp);
+    }
+  } else {
+    Show(watchBtn.get(), true);
+    Show(tick.get(), false);
+    Show(removeBtn.get(), false);
+    Show(pickBtn.get(), false);
+    Show(starBtn.get(), false);
+  }
+
+  if (icon) Fade(icon->transform());
+  for (engine::Component* c : {static_cast<engine::Component*>(watchBtn.get()),
+                               static_cast<engine::Component*>(tick.get()),
+                               static_cast<engine::Component*>(removeBtn.get()),
+                               static_cast<engine::Component*>(pickBtn.get()),
+                               static_cast<engine::Component*>(starBtn.get())})
+    if (Shown(c)) Fade(c->transform());
+}
+
+void DressingItemView::Fade(engine::Transform* tf) {
+  if (!tf) return;
+  engine::Tweens::Kill(tf, true);
+  const engine::vec3 to = tf->localScale();
+  tf->SetLocalScale(engine::vec3(0));
+  engine::DOScale(tf, to, 0.2f);
+}
+
+void DressingItemView::Picked(const std::shared_ptr<DressingData>& item) {
+  if (DessingPanel* p = DessingPanel::instance.get()) p->PlayAnim(item->dessingType);
+  DressingData::SetPicked(*item);
+  if (data == item) {
+    EventDispatcherExtension::PostEvent(this, EventID::PickedDressingItemView, this);
+  } else if (DessingPanel* p = DessingPanel::instance.get()) {
+    // The cell shows another item by now (the page moved on): the page is built again.
+    if (p->curTab) p->TabClicked(p->curTab->dessingType, p->curPage);
+    p->BuildAnim();
+  }
+}
+
+void DressingItemView::OnPick() {
+  if (!data || !data->Unlocked()) return;
+  auto item = data;
+  DressingData::SetPicked(*item);
+  EventDispatcherExtension::PostEvent(this, EventID::PickedDressingItemView, this);
+  if (DessingPanel* p = DessingPanel::instance.get()) p->PlayAnim(item->dessingType);
+}
+
+void DressingItemView::OnStar() {
+  // Tested again here: a stale cell, or a second tap, never spends what is not there.
+  if (!data || data->Unlocked() || PlayerData::StarAmount() < data->starPrice) return;
+  auto item = data;
+  item->SetUnlocked(true);
+  PlayerData::SetStarAmount(PlayerData::StarAmount() - item->starPrice);
+  Picked(item);
+}
+
+void DressingItemView::OnWatch() {
+  if (!data || data->Unlocked()) return;
+  auto item = data;
+  engine::Ref<DressingItemView> self = this;
+  auto granted = std::make_shared<bool>(false);
+  AdsManager::ShowVideoReward(
+      [self, item, granted](AdEvent e, AdType) {
+        if (e != AdEvent::ShowSuccess || *granted) return;
+        *granted = true;
+        item->SetUnlocked(true);
+        if (self) {
+          self->Picked(item);
+        } else {
+          DressingData::SetPicked(*item);
+        }
+      },
+      "ReceiveDressingItem", "unlock");
+}
+
+void DressingItemView::OnRemove() {
+  if (!data) return;
+  DressingData::ClearPicked(data->dessingType);
+  Setup(data, false);
+  if (DessingPanel* p = DessingPanel::instance.get()) p->BuildAnim();
+}
+
+ENGINE_COMPONENT(DressingItemView, hasItem, icon, tick, previewBtn, pickBtn, starBtn, starDisableSp,
+                 starEnableSp, starAmountTxt, noItem, watchBtn, removeBtn);
