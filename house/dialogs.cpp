@@ -149,7 +149,7 @@ void EndGamePanel::Awake() {
   });
   OnPress(noBtn.get(), [this] {
     gameObject()->SetActive(false);
-    if (mainPanel) mainPanel->ShowRestart();
+    if (MainPanel* p = mainPanel ? mainPanel.get() : MainPanel::instance.get()) p->ShowRestart();
   });
 }
 

@@ -34,23 +34,19 @@ void Gift::Refresh() {
 }
 
 void Gift::OnMouseDown() {
-  if (UI_Util::IsPointerOverUIElement() || opening_ || asking_) return;
+  if (UI_Util::IsPointerOverUIElement() || opening_) return;
   if (!InGameData::instance.HasData()) {
     Refresh();
     return;
   }
   C_SaundMananger::f_ClickSaund(static_cast<int>(SoundClickDefine::sx_gift));
-  asking_ = true;
   engine::Ref<Gift> self = this;
-  auto done = std::make_shared<bool>(false);
+  auto granted = std::make_shared<bool>(false);
   AdsManager::ShowVideoReward(
-      [self, done](AdEvent e, AdType) {
-        if (*done) return;
-        if (e == AdEvent::ShowRequest || e == AdEvent::Show || e == AdEvent::Click) return;
-        *done = true;  // any other answer ends this request
-        if (!self) return;
-        self->asking_ = false;
-        if (e == AdEvent::ShowSuccess) self->ReceiveGift(true);
+      [self, granted](AdEvent e, AdType) {
+        if (e != AdEvent::ShowSuccess || *granted || !self) return;
+        *granted = true;
+        self->ReceiveGift(true);
       },
       "gift", "gift");
 }

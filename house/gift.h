@@ -31,5 +31,4 @@ class Gift : public engine::Behaviour, public IGiftBox {
   void OnAnimComplete(engine::TrackEntry* entry);
   int completeToken_ = 0;
   bool opening_ = false;  // from the start of the opening to the dialog
-  bool asking_ = false;   // a rewarded video is on its way for this box
 };

@@ -10,11 +10,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/event_dispatcher.h"
+#include "foundation/in_game_data.h"
 #include "house/layout_slot.h"
 #include "tests/ads/ads_test_util.h"
 
@@ -92,6 +95,46 @@ inline void ScriptRewards(const std::vector<bool>& watched, double closeAfter = 
       loads.push_back({.show = show});
     }
   });
+}
+
+}  // namespace screens_test
+
+namespace screens_test {
+
+// The game scene's screens as it holds them: the camera, a canvas with the main panel and the
+// dialogs, the end-of-level screen, and a build list that names the dressing room.
+struct GameScreens {
+  engine::testing::World w{Portrait()};
+  engine::Transform* canvas = nullptr;
+
+  explicit GameScreens(const std::vector<bool>& rewards = {}) {
+    engine::SceneManager::SetBuildList(
+        {{"Start", [] {}}, "SelectCharacter", {"Game", [] {}}, "DessingRoom"});
+    ScriptRewards(rewards);
+    StartAds(w);
+    AddCamera();
+    canvas = AddCanvas();
+    AddLayout("UI/MainPanel", canvas);
+    AddLayout("UI/Dialogs", canvas);
+    AddLayout("UI/LevelDone");
+    w.Frames(2);
+  }
+  // The dressing room, loaded on top as its buttons do.
+  bool DressingRoomOpen() const {
+    engine::Scene* s = engine::SceneManager::GetSceneByName("DessingRoom");
+    return s && s->isLoaded;
+  }
+  engine::Scene* OpenDressingRoom() {
+    engine::SceneManager::LoadScene("DessingRoom", engine::LoadSceneMode::Additive);
+    w.Frames(2);
+    return engine::SceneManager::GetSceneByName("DessingRoom");
+  }
+};
+
+// Every hat, glasses and shirt unlocked, or all but the first count of one kind.
+inline void UnlockAllGifts() {
+  for (DessingType t : {DessingType::Hat, DessingType::Glass, DessingType::Shirt})
+    for (auto& item : InGameData::instance.GetDressingDatas(t)) item->SetUnlocked(true);
 }
 
 }  // namespace screens_test
