@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/type_registry.h"
+#include "engine/ui/layout.h"
 #include "foundation/event_dispatcher.h"
 #include "foundation/game_util.h"
 #include "foundation/in_game_data.h"
@@ -162,6 +163,7 @@ void DessingPanel::TabClicked(DessingType dressingType, int page) {
     });
     dressingItemViews.push_back(view);
   }
+  if (container) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(container.get());
   EnablePageBtns(curPage, pageCount_);
 }
 
@@ -242,7 +244,7 @@ void DessingPanel::BackBtnOnClicked() {
 
 engine::Routine DessingPanel::IEUnload() {
   engine::AsyncOperation op = engine::SceneManager::UnloadSceneAsync(SCENE_NAME);
-  co_await engine::Until{[op] { return op.isDone(); }};
+  co_await op;
 }
 
 ENGINE_COMPONENT(DessingPanel, dessingTabs, container, dressingItemViewPf, starAmountTxt,
