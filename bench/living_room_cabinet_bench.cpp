@@ -3,6 +3,8 @@
 #include "bench/chore_figures.h"
 #include "chores/kitchen_room_cabinet/c_dvd_button.h"
 #include "chores/kitchen_room_cabinet/c_dvd_mover.h"
+#include "chores/kitchen_room_cabinet/c_sofa_mananger.h"
+#include "chores/kitchen_room_cabinet/c_toy_mover.h"
 #include "chores/kitchen_room_cabinet/c_tv_mananger.h"
 #include "engine/core/engine.h"
 
@@ -22,4 +24,23 @@ BENCH_FIGURE(frame_tv) {
   w.Tap(m->c_dvdButton->transform()->position());
   t.Time(120, [&](int) { w.Frames(1); });
   t.Print("tv");
+}
+
+BENCH_FIGURE(level_load_sofa) { bench::LevelLoad(E_Level::sofa, "sofa"); }
+
+// Every toy carried into its box, then the boxes sliding out.
+BENCH_FIGURE(frame_sofa) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_SofaMananger*>(DevLevel::Start("sofa"));
+  w.Advance(1.5f);
+  bench::FrameTimes t;
+  for (auto& ref : m->c_toyMover) {
+    C_ToyMover* toy = ref.get();
+    t.Drag(w, toy->transform()->position(),
+           toy->mh_targetParent->transform()->Find(toy->nameTarget)->position() +
+               engine::vec3(0, 1.1f, 0),
+           40, 80);
+  }
+  t.Time(90, [&](int) { w.Frames(1); });
+  t.Print("sofa");
 }
