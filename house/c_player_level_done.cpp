@@ -303,6 +303,9 @@ void C_PlayerLevelDone::f_OffPlayer() {
   }
   SetActive(completePanel.get(), false);
   SetActive(continueBtn.get(), false);
+  // The offer and the counter live over the panel, not in it: they go with it.
+  SetActive(rewardBtn.get(), false);
+  if (engine::Transform* g = StarGroup(curStarTxt.get())) g->gameObject()->SetActive(false);
   autoReturn_.Kill();
   returned_ = true;
   if (mrecShown_) {
