@@ -31,7 +31,13 @@ void SetShown(const engine::Ref<engine::GameObject>& g, bool on) {
 }  // namespace
 
 void AdsToast::Awake() {
+  // One toast for the whole run: a start-up scene loaded again brings a copy that gives way.
+  if (instance && instance.get() != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
   instance = this;
+  if (!transform()->parent()) engine::DontDestroyOnLoad(gameObject());
   SetShown(content, false);
   if (loadingSlider) loadingSlider->SetValue(0);
 }

@@ -19,7 +19,7 @@ class AdsToast : public engine::Behaviour {
  public:
   static inline const std::string messageDefault =
       "We apologize for any inconvenience the advertisement may cause!";
-  static engine::Ref<AdsToast> instance;  // the newest toast
+  static engine::Ref<AdsToast> instance;  // the first toast; it lives for the whole run
 
   engine::Ref<engine::Image> loadingImage;
   engine::Ref<engine::AspectRatioFitter> aspectRatioFitter;

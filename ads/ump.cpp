@@ -46,7 +46,14 @@ AnalyticsParams ErrorParams(const std::string& message) {
 }  // namespace
 
 void UMP::Awake() {
+  // The ads layer gathers consent again later in the run; a copy from a reloaded start-up
+  // scene gives way to the first.
+  if (instance && instance.get() != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
   instance = this;
+  if (!transform()->parent()) engine::DontDestroyOnLoad(gameObject());
   if (buttonReset) buttonReset->onClick.AddListener([] { ResetConsentInformation(); });
 }
 

@@ -23,6 +23,7 @@
 #include "engine/render/renderer.h"
 #include "engine/sdk/sdk_settings.h"
 #include "house/dev_level.h"
+#include "services/splash/build_list.h"
 
 namespace {
 
@@ -88,18 +89,8 @@ int Fail(const std::string& msg) {
   return 2;
 }
 
-// Scene 0 until the start-up sequence exists: a camera over an empty room.
-void BuildMinimalScene() {
-  auto* cam = engine::GameObject::Create("Main Camera");
-  cam->tag = "MainCamera";
-  cam->transform()->SetPosition({0, 0, -10});
-  cam->AddComponent<engine::Camera>();
-}
-
-// The build list: index 0 starts the game; named scenes come from assets/Scenes.
-void SetBuildList() {
-  engine::SceneManager::SetBuildList({{"Start", BuildMinimalScene}, "showcase"});
-}
+// The build list: 0 the start-up, 1 character selection, 2 the game; named scenes after them.
+void SetBuildList() { engine::SceneManager::SetBuildList(startup::BuildList({"showcase"})); }
 
 // Loads what the command line asked for; false when it can't be had.
 bool Boot(const Options& o) {

@@ -13,7 +13,13 @@ ENGINE_STATIC_RESET(ATTHelper, {
 });
 
 void ATTHelper::Awake() {
+  // Attribution is started once per run: a copy from a reloaded start-up scene gives way.
+  if (instance && instance.get() != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
   instance = this;
+  if (!transform()->parent()) engine::DontDestroyOnLoad(gameObject());
   if (!appsFlyerHelper) appsFlyerHelper = GetComponent<::AppsFlyerHelper>();
 }
 

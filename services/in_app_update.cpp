@@ -6,7 +6,17 @@
 #include "engine/core/type_registry.h"
 #include "services/firebase_manager.h"
 
+engine::Ref<InAppUpdate> InAppUpdate::instance;
+
+ENGINE_STATIC_RESET(InAppUpdate, { InAppUpdate::instance.Reset(); });
+
 void InAppUpdate::Awake() {
+  // One dialog for the whole run: a copy from a reloaded start-up scene gives way.
+  if (instance && instance.get() != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  instance = this;
   engine::DontDestroyOnLoad(gameObject());
   engine::Ref<InAppUpdate> self = this;
   if (updateButton)

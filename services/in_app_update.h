@@ -15,6 +15,7 @@
 class InAppUpdate : public engine::Behaviour {
  public:
   static inline const std::string TAG = "IN_APP_UPDATE ";
+  static engine::Ref<InAppUpdate> instance;  // the first dialog; later copies destroy themselves
 
   engine::Ref<engine::GameObject> content;  // the dialog; hidden when the component starts
   engine::Ref<engine::Button> updateButton;
