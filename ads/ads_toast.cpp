@@ -1,5 +1,7 @@
 #include "ads/ads_toast.h"
 
+#include "ads/ads_text.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -73,6 +75,7 @@ void AdsToast::SetUpdate(const std::string& text, float process, float durationT
                          bool showLoadingImage) {
   AdsToast* t = instance.get();
   if (!t) return;
+  engine::Log::Info("AdsToast SetUpdate " + ads_text::Number(process) + " " + text);
   SetShown(t->content, true);
   SetShown(t->loadingObject, showLoadingImage);
   t->SetMessage(text);
