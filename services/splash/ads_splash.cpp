@@ -273,7 +273,8 @@ engine::Routine AdsSplash::DOLoad() {
     co_return;
   }
 
-  if (gameConfig_ && gameConfig_->timeToWaitOpenAd() > 0) timeOutLoadAd = gameConfig_->timeToWaitOpenAd();
+  if (gameConfig_ && gameConfig_->timeToWaitOpenAd() > 0)
+    timeOutLoadAd = gameConfig_->timeToWaitOpenAd();
   if (userData_ && userData_->adInterstitial() == 0) timeOutLoadAd *= 2;
   if (isShowBanner()) co_await Step("Loading the opening MREC", nullptr, IELoadMrecOpen());
   co_await Step("Loading scenes", nullptr, IELoadGameScene());
@@ -356,7 +357,9 @@ engine::Routine AdsSplash::IELoadGameScene() {
   using engine::SceneManager;
   // A load that was refused (a scene missing from the build list, a damaged file) is done
   // without the scene: the start goes on instead of waiting for it for ever.
-  auto load = [](int index, engine::LoadSceneMode mode) { return SceneManager::LoadSceneAsync(index, mode); };
+  auto load = [](int index, engine::LoadSceneMode mode) {
+    return SceneManager::LoadSceneAsync(index, mode);
+  };
   if (!SceneManager::GetSceneByBuildIndex(loadSceneMainIndex)->isLoaded) {
     Log::Warning(kSceneReminder);
     Progress("Loading main scene...", 0.55f, 1);
@@ -512,7 +515,8 @@ engine::Routine AdsSplash::IEAutoClose(float closeTime) {
     elapsed += engine::Time::deltaTime;
     const float remaining = closeTime - elapsed;
     if (remaining <= 5) {
-      Progress("Auto close and show later in " + std::to_string(std::lround(std::max(0.0f, remaining))) + "s",
+      Progress("Auto close and show later in " +
+                   std::to_string(std::lround(std::max(0.0f, remaining))) + "s",
                0.9f, 0, false);
       if (ShowAgeGateConfirm(tempAge)) ShowConfirmLater();
     }

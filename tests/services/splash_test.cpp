@@ -46,14 +46,14 @@ TEST(StartupThreads, FirstStartRunsEveryStepInOrderAndHandsOverToTheHouse) {
                       }));
   EXPECT_FALSE(AdsToast::instance->content->activeSelf());
 
-  EXPECT_TRUE(InOrder(LogLines(), {"Data manager initialize....", "Checking ATT...",
-                                   "Firebase Manager initialize...",
-                                   "Firebase manager getting remote config...",
-                                   "gameConfig.adUseNativeBannerHeight:150", "Checking UMP...",
-                                   "interAd.isCanShowAd: True"}));
-  EXPECT_TRUE(InOrder(Sent(), {"ad_manganger_init", "load_scene_main", "load_scene_game",
-                               "active_scene_game", "year_confirm_show",
-                               "year_confirm_auto_close"}));
+  EXPECT_TRUE(InOrder(
+      LogLines(),
+      {"Data manager initialize....", "Checking ATT...", "Firebase Manager initialize...",
+       "Firebase manager getting remote config...", "gameConfig.adUseNativeBannerHeight:150",
+       "Checking UMP...", "interAd.isCanShowAd: True"}));
+  EXPECT_TRUE(
+      InOrder(Sent(), {"ad_manganger_init", "load_scene_main", "load_scene_game",
+                       "active_scene_game", "year_confirm_show", "year_confirm_auto_close"}));
 
   // Muted from the first frame until the finish, then up to 1 in 20 frames.
   EXPECT_TRUE(watch.gateSeen);
@@ -83,6 +83,157 @@ TEST(StartupThreads, AConfirmedAgeGateIsNotOfferedAgain) {
   EXPECT_TRUE(MrecRequests().empty());
   EXPECT_EQ(InterRequests(), std::vector<std::string>{kInter1});
   EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 2);
+}
+
+}  // namespace
+
+namespace {
+
+struct AdsCase {
+  const char* name;
+  std::function<void(sdk::ScriptData&)> script;
+  std::map<std::string, std::string> remote;
+  bool consentStoredBefore;  // a first run stored the service's answer on the device
+  bool adsOn;
+};
+
+TEST(StartupThreads, OpeningAdsRunOnlyWhenConsentAllowsAndTheBuildIsNotUnderReview) {
+  namespace ump = sdk::ump;
+  const std::vector<AdsCase> cases = {
+      {"consent not required", nullptr, {}, false, true},
+      {"consent required, the form fails",
+       [](sdk::ScriptData& s) {
+         s.ump.updates = {{.status = ump::ConsentStatus::Required}};
+         s.ump.forms = {{.error = sdk::ScriptedError{1, "Form unavailable"}}};
+       },
+       {},
+       false,
+       false},
+      {"the consent update fails on a fresh device",
+       [](sdk::ScriptData& s) {
+         s.ump.updates = {{.error = sdk::ScriptedError{2, "Network"}}};
+       },
+       {},
+       false,
+       false},
+      {"the consent update never answers",
+       [](sdk::ScriptData& s) { s.ump.updates = {{.never = true}}; },
+       {},
+       false,
+       false},
+      {"the consent update fails, the stored answer allows",
+       [](sdk::ScriptData& s) {
+         s.ump.updates = {{.error = sdk::ScriptedError{2, "Network"}}};
+       },
+       {{"adShowInterFTUE", "2"}},
+       true,
+       true},
+      {"a build under review", nullptr, {{"bundleVersion", "0"}}, false, false},
+  };
+  for (const AdsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testing::World w;
+    if (c.consentStoredBefore) {
+      Boot();
+      ASSERT_TRUE(RunStart(w));
+      w.Restart();
+      sdk::Recorder::Clear();
+    }
+    Boot({.remote = c.remote, .script = c.script});
+    Watch watch;
+    ASSERT_TRUE(RunStart(w, &watch));
+    EXPECT_EQ(!MrecRequests().empty(), c.adsOn);
+    EXPECT_EQ(!InterRequests().empty(), c.adsOn);
+    EXPECT_EQ(watch.gateSeen, c.adsOn);
+    EXPECT_TRUE(NoRequestWithoutConsent());
+    // Whatever the ads did, the child reaches the house with sound and without the toast.
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 2);
+    EXPECT_EQ(watch.RampFrames(), 20);
+    EXPECT_FALSE(AdsToast::instance->content->activeSelf());
+    EXPECT_TRUE(AdsManager::IsShowBannerRequest);
+    EXPECT_NEAR(watch.splashGoneAt - watch.finishAt, 1.0, 0.05);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Tiers walk the platform's list; only a tier without fill moves on to the next.
+struct TierCase {
+  const char* name;
+  int ids;                                            // how many ids the list holds (0: none)
+  std::vector<std::vector<sdk::AdLoadAnswer>> loads;  // per id, in list order
+  std::vector<int> requested;                         // list positions asked for, in order
+  bool loaded;
+};
+
+TEST(OpeningAdsThreads, EachOpeningAdTriesThreeTiersWalkingItsIds) {
+  const sdk::AdLoadAnswer noFill{.error = NoFill()};
+  const std::vector<TierCase> cases = {
+      {"one id without fill", 1, {{noFill}}, {0, 0, 0}, false},
+      {"three ids, the first two without fill", 3, {{noFill}, {noFill}, {}}, {0, 1, 2}, true},
+      {"the first tier times out", 3, {{{.never = true}}, {}, {}}, {0}, false},
+      {"an empty list", 0, {}, {}, false},
+  };
+  for (bool mrec : {true, false}) {
+    const std::vector<std::string> all = mrec ? std::vector<std::string>{kMrec1, kMrec2, kMrec3}
+                                              : std::vector<std::string>{kInter1, kInter2, kInter3};
+    for (const TierCase& c : cases) {
+      SCOPED_TRACE(std::string(mrec ? "MREC: " : "interstitial: ") + c.name);
+      engine::testing::World w;
+      StartOptions o;
+      std::vector<std::string> ids(all.begin(), all.begin() + c.ids);
+      (mrec ? o.mrecIds : o.interIds) = ids;
+      o.script = [&](sdk::ScriptData& s) {
+        for (size_t i = 0; i < c.loads.size(); ++i) s.admob.units[ids[i]].loads = c.loads[i];
+      };
+      Boot(o);
+      Watch watch;
+      ASSERT_TRUE(RunStart(w, &watch));
+      std::vector<std::string> expected;
+      for (int i : c.requested) expected.push_back(all[i]);
+      EXPECT_EQ(mrec ? MrecRequests() : InterRequests(), expected);
+      if (mrec)
+        EXPECT_EQ(watch.gateSeen, c.loaded);
+      else
+        EXPECT_EQ(engine::Prefs::GetInt("isShowInterstitial"), c.loaded ? 1 : 0);
+      EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 2);
+    }
+  }
+}
+
+TEST(OpeningAdsThreads, TheLoadTimeOutComesFromTheConfigurationAndDoublesForANewUser) {
+  struct Case {
+    const char* timeToWaitOpenAd;
+    int interstitialsSeen;
+    float timeOut;
+  };
+  for (const Case& c : std::vector<Case>{{"8.6", 0, 17.2f},
+                                         {"0", 0, 17.2f},
+                                         {"-1", 0, 17.2f},
+                                         {"3", 0, 6.0f},
+                                         {"3", 2, 3.0f},
+                                         {"0", 2, 8.6f}}) {
+    SCOPED_TRACE(std::string(c.timeToWaitOpenAd) + " after " + std::to_string(c.interstitialsSeen) +
+                 " interstitials");
+    engine::testing::World w;
+    // The first tier never answers: the start waits exactly one load time-out for it.
+    Boot({.remote = {{"timeToWaitOpenAd", c.timeToWaitOpenAd}},
+          .script = [](sdk::ScriptData& s) { s.admob.units[kMrec1].loads = {{.never = true}}; }});
+    const int seen = c.interstitialsSeen;
+    const int sub = DataManager::OnLoaded.Add([seen] {
+      if (seen) DataManager::UserData()->SetAdInterstitial(seen);
+    });
+    ASSERT_TRUE(w.WaitUntil([&] { return !MrecRequests().empty(); }, 30));
+    const double asked = w.simulatedSeconds();
+    ASSERT_TRUE(w.WaitUntil([&] { return SceneManager::GetSceneByBuildIndex(1)->isLoaded; }, 60));
+    const double answered = w.simulatedSeconds();
+    DataManager::OnLoaded.Remove(sub);
+    EXPECT_NEAR(Splash()->timeOutLoadAd, c.timeOut, 1e-4);
+    EXPECT_NEAR(answered - asked, c.timeOut, 0.5);  // the scene load follows the tier
+    EXPECT_FALSE(Splash()->actionScreen->activeSelf());
+  }
 }
 
 }  // namespace

@@ -23,8 +23,8 @@
 #include "engine/sdk/firebase/firebase_analytics.h"
 #include "engine/sdk/recorder.h"
 #include "engine/sdk/script.h"
-#include "engine/ui/graphic.h"
 #include "engine/testing/world.h"
+#include "engine/ui/graphic.h"
 #include "services/splash/ads_splash.h"
 
 namespace splash_test {
@@ -76,7 +76,7 @@ inline AdsSplash* Splash() { return engine::FindObjectOfType<AdsSplash>(true); }
 
 // What the player saw and heard, frame by frame.
 struct Watch {
-  std::vector<float> volumes;                        // one a frame
+  std::vector<float> volumes;  // one a frame
   bool gateSeen = false;
   int finishFrame = -1;  // the first frame with IsShowing false
   double finishAt = -1;
@@ -179,9 +179,9 @@ inline std::vector<std::string> InterRequests() {
 inline ::testing::AssertionResult NoRequestWithoutConsent() {
   for (const auto& c : sdk::Recorder::Calls("admob"))
     if (c.consentAllowed && !*c.consentAllowed)
-      return ::testing::AssertionFailure() << c.operation << " " << c.Arg("adUnitId")
-                                           << " without consent\n"
-                                           << sdk::Recorder::Dump();
+      return ::testing::AssertionFailure()
+             << c.operation << " " << c.Arg("adUnitId") << " without consent\n"
+             << sdk::Recorder::Dump();
   return ::testing::AssertionSuccess();
 }
 
