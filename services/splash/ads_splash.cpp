@@ -478,6 +478,10 @@ void AdsSplash::SetYearSelected(int value) {
   yearSelected_ = value;
   SetArrowTexts();
   SetText(yearSelectContent, std::to_string(value));
+  // The confirm calls belong to the countdown being replaced: an age that hides the button
+  // must not see it come back from the one before.
+  for (auto& t : confirmCalls_) t.Kill();
+  confirmCalls_.clear();
   StopAllRoutines();
   StartRoutine("IEAutoClose", IEAutoClose(autoCloseTime * 0.5f));
 }

@@ -1,9 +1,13 @@
 // The start-up sequence from scene 0's own file, with the scripted SDKs in simulated time.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ads/admob_mrec.h"
 #include "ads/ump.h"
+#include "engine/core/application.h"
 #include "engine/core/prefs.h"
+#include "engine/ui/selectable.h"
 #include "foundation/data_manager.h"
 #include "foundation/game_config.h"
 #include "tests/services/splash_test_util.h"
@@ -234,6 +238,149 @@ TEST(OpeningAdsThreads, TheLoadTimeOutComesFromTheConfigurationAndDoublesForANew
     EXPECT_NEAR(answered - asked, c.timeOut, 0.5);  // the scene load follows the tier
     EXPECT_FALSE(Splash()->actionScreen->activeSelf());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartupThreads, TheVersionStepRepairsTheNativeBannerHeightAndAsksForUpdatesWhenTold) {
+  struct Case {
+    std::map<std::string, std::string> remote;
+    int height;
+    bool updateAsked;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{{"adUseNativeBannerHeight", "-1"}}, 150, true},
+           {{{"adUseNativeBannerHeight", "54"}}, 150, true},
+           {{{"adUseNativeBannerHeight", "90"}, {"inAppUpdate", "false"}}, 90, false},
+           {{{"inAppUpdate", "false"}, {"forceVersion", "9.0.0"}}, 150, true},
+       }) {
+    SCOPED_TRACE(::testing::PrintToString(c.remote));
+    engine::testing::World w;
+    Boot({.remote = c.remote});
+    ASSERT_TRUE(RunStart(w));
+    EXPECT_EQ(DataManager::GameConfig()->adUseNativeBannerHeight(), c.height);
+    EXPECT_TRUE(
+        engine::Log::Contains("gameConfig.adUseNativeBannerHeight:" + std::to_string(c.height)));
+    const auto p = Progress();
+    EXPECT_EQ(std::count(p.begin(), p.end(), "0.25 Checking new version..."),
+              c.updateAsked ? 1 : 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A first start up to the open age gate; the splash.
+AdsSplash* OpenGate(engine::testing::World& w) {
+  Boot();
+  const bool open =
+      w.WaitUntil([] { return Splash() && Splash()->actionScreen->activeSelf(); }, 60);
+  EXPECT_TRUE(open);
+  return open ? Splash() : nullptr;
+}
+
+std::string Shown(const engine::Ref<engine::Text>& t) { return t->text(); }
+bool ConfirmShown(AdsSplash* s) { return s->yearConfirmButton->gameObject()->activeSelf(); }
+void Tap(const engine::Ref<engine::Button>& b, int times = 1) {
+  for (int i = 0; i < times; ++i) b->Press();
+}
+
+TEST(AgeGateThreads, OpensAroundSixteenAndAPickedYearIsConfirmedAndStored) {
+  engine::testing::World w;
+  AdsSplash* s = OpenGate(w);
+  ASSERT_TRUE(s);
+  const int y = AdsSplash::CurrentYear();
+  EXPECT_EQ(Shown(s->yearPrevButtonContent), std::to_string(y - 17));
+  EXPECT_EQ(Shown(s->yearNextButtonContent), std::to_string(y - 15));
+  EXPECT_EQ(Shown(s->yearSelectContent), "- - - -");
+  EXPECT_FALSE(ConfirmShown(s));
+
+  Tap(s->yearNextButton);  // age 15
+  EXPECT_EQ(Shown(s->yearSelectContent), std::to_string(y - 15));
+  EXPECT_EQ(Shown(s->yearNextButtonContent), std::to_string(y - 14));
+  EXPECT_EQ(engine::Prefs::GetInt("consentIsOn"), 1);
+  EXPECT_TRUE(engine::Log::Contains("0.9 Auto close and show later in 5s"));  // 5 s from now
+
+  // Down to 9 is accepted; 8 is refused and leaves 9 in the middle.
+  Tap(s->yearNextButton, 6);
+  EXPECT_EQ(Shown(s->yearSelectContent), std::to_string(y - 9));
+  EXPECT_TRUE(s->yearNextButton->interactable);
+  Tap(s->yearNextButton);
+  EXPECT_TRUE(engine::Log::Contains("Age Select too small 8"));
+  EXPECT_FALSE(s->yearNextButton->interactable);
+  EXPECT_TRUE(s->yearPrevButton->interactable);
+  EXPECT_EQ(Shown(s->yearSelectContent), std::to_string(y - 9));
+
+  // Age 8 still lies in the window of the confirm button, which comes 2 s later.
+  w.Advance(1.9f);
+  EXPECT_FALSE(ConfirmShown(s));
+  w.Advance(0.2f);
+  ASSERT_TRUE(ConfirmShown(s));
+  Tap(s->yearConfirmButton);
+  std::optional<sdk::firebase::LoggedEvent> click;
+  for (const auto& e : sdk::firebase::FirebaseAnalytics::SentEvents())
+    if (e.name == "year_confirm_click") click = e;
+  ASSERT_TRUE(click);
+  ASSERT_TRUE(click->Find("age"));
+  EXPECT_EQ(click->Find("age")->ValueText(), std::to_string(y - 9));  // the year, not the age
+  EXPECT_EQ(engine::Prefs::GetInt("yearSelected"), y - 9);
+  EXPECT_EQ(engine::Prefs::GetInt("isShowBanner"), 1);
+  EXPECT_FALSE(s->actionScreen->activeSelf());
+  EXPECT_EQ(sdk::Recorder::Count("admob", "BannerView.Destroy"), 1);  // the MREC went with it
+  ASSERT_TRUE(RunStart(w));
+  EXPECT_FALSE(WasSent("year_confirm_auto_close"));
+}
+
+TEST(AgeGateThreads, SixtyIsTooOldAndTheFiftiesCloseWithoutAConfirmButton) {
+  engine::testing::World w;
+  AdsSplash* s = OpenGate(w);
+  ASSERT_TRUE(s);
+  const int y = AdsSplash::CurrentYear();
+  Tap(s->yearPrevButton, 43);  // age 59
+  EXPECT_EQ(Shown(s->yearSelectContent), std::to_string(y - 59));
+  const double lastPick = w.simulatedSeconds();
+  Tap(s->yearPrevButton);
+  EXPECT_TRUE(engine::Log::Contains("Age Select too old 60"));
+  EXPECT_FALSE(s->yearPrevButton->interactable);
+  EXPECT_TRUE(s->yearNextButton->interactable);
+  EXPECT_EQ(Shown(s->yearSelectContent), std::to_string(y - 59));
+
+  bool confirmSeen = false;
+  ASSERT_TRUE(w.WaitUntil(
+      [&] {
+        confirmSeen = confirmSeen || ConfirmShown(s);
+        return !s->actionScreen->activeSelf();
+      },
+      10));
+  EXPECT_FALSE(confirmSeen);
+  EXPECT_NEAR(w.simulatedSeconds() - lastPick, 5.0, 0.05);  // half the gate's time
+  EXPECT_FALSE(WasSent("year_confirm_auto_close"));
+  EXPECT_FALSE(WasSent("year_confirm_click"));
+  EXPECT_EQ(engine::Prefs::GetInt("isShowBanner"), 0);
+}
+
+TEST(AgeGateThreads, LeftAloneItClosesAfterTenSecondsAndThePolicyLinkCountsAsNoPick) {
+  engine::testing::World w;
+  AdsSplash* s = OpenGate(w);
+  ASSERT_TRUE(s);
+  const double opened = w.simulatedSeconds();
+  Tap(s->privacyPolicyButton);
+  ASSERT_FALSE(engine::Application::openedUrls().empty());
+  EXPECT_EQ(engine::Application::openedUrls().back(),
+            AdsManager::SettingsAds().urlPrivacyPolicyANDROID);
+  EXPECT_TRUE(WasSent("year_confirm_click_none"));
+  s->igreeToogle->SetIsOn(true);
+  EXPECT_EQ(engine::Prefs::GetInt("consentIsOn"), 1);
+  s->igreeToogle->SetIsOn(false);
+  EXPECT_EQ(engine::Prefs::GetInt("consentIsOn"), 0);
+
+  ASSERT_TRUE(w.WaitUntil([&] { return !s->actionScreen->activeSelf(); }, 12));
+  EXPECT_NEAR(w.simulatedSeconds() - opened, 10.0, 0.05);
+  EXPECT_TRUE(WasSent("year_confirm_auto_close"));
+  EXPECT_EQ(engine::Prefs::GetInt("isShowBanner"), 0);  // offered again at the next start
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ inline const std::string kInter1 = "inter-open-1", kInter2 = "inter-open-2",
 struct StartOptions {
   std::vector<std::string> mrecIds = {kMrec1};
   std::vector<std::string> interIds = {kInter1};
-  std::map<std::string, std::string> remote;  // remote configuration values
-  std::function<void(sdk::ScriptData&)> script;
+  std::map<std::string, std::string> remote{};  // remote configuration values
+  std::function<void(sdk::ScriptData&)> script{};
 };
 
 // Scene 0 is the real file; 1 and 2 are stand-ins the tests can recognise.
