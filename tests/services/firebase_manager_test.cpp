@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/sdk/firebase/firebase_analytics.h"
 #include "engine/sdk/firebase/firebase_remote_config.h"
@@ -301,5 +301,6 @@ TEST(FirebaseManager, OfferedCallsSendTheirStandardEvents) {
   EXPECT_EQ(*sent.back().Find("unlocked"), fb::Parameter("unlocked", 1));
   FirebaseManager::SetUserId();
   EXPECT_TRUE(Log::Contains("set_user_property"));
-  EXPECT_EQ(engine::Application::deviceUniqueIdentifier(), engine::Application::deviceUniqueIdentifier());
+  EXPECT_EQ(engine::Application::deviceUniqueIdentifier(),
+            engine::Application::deviceUniqueIdentifier());
 }

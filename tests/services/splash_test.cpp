@@ -1,15 +1,21 @@
 // The start-up sequence from scene 0's own file, with the scripted SDKs in simulated time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "ads/admob_mrec.h"
 #include "ads/ump.h"
 #include "engine/core/application.h"
 #include "engine/core/prefs.h"
+#include "engine/core/resources.h"
 #include "engine/ui/selectable.h"
 #include "foundation/data_manager.h"
 #include "foundation/game_config.h"
+#include "foundation/main_thread_dispatcher.h"
+#include "services/att_helper.h"
+#include "services/firebase_manager.h"
+#include "services/in_app_update.h"
 #include "tests/services/splash_test_util.h"
 
 namespace {
@@ -381,6 +387,100 @@ TEST(AgeGateThreads, LeftAloneItClosesAfterTenSecondsAndThePolicyLinkCountsAsNoP
   EXPECT_NEAR(w.simulatedSeconds() - opened, 10.0, 0.05);
   EXPECT_TRUE(WasSent("year_confirm_auto_close"));
   EXPECT_EQ(engine::Prefs::GetInt("isShowBanner"), 0);  // offered again at the next start
+}
+
+}  // namespace
+
+namespace {
+
+// What the child must always get, however the start went: the game scene, sound, no toast, no
+// splash left over, and no ad asked for without consent.
+void ExpectHandedOver(const Watch& watch) {
+  EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 2);
+  EXPECT_EQ(watch.RampFrames(), 20);
+  EXPECT_FALSE(AdsToast::instance && AdsToast::instance->content->activeSelf());
+  EXPECT_NEAR(watch.splashGoneAt - watch.finishAt, 1.0, 0.05);
+  EXPECT_TRUE(NoRequestWithoutConsent());
+}
+
+TEST(StartupThreads, AStepThatRaisesTurnsAdsOffAndTheStartGoesOn) {
+  struct Case {
+    const char* name;
+    const char* step;  // the step named in the error line
+    std::function<void(engine::testing::World&)> breakIt;
+    bool settings;
+  };
+  auto destroy = [](const char* object) {
+    return [object](engine::testing::World& w) {
+      w.Frames(1);  // scene 0 is there, its sequence not yet started
+      engine::DestroyImmediate(engine::GameObject::Find(object));
+    };
+  };
+  const std::vector<Case> cases = {
+      {"no consent component", "Checking UMP", destroy("UMP"), true},
+      {"no data manager", "Checking new version", destroy("DataManager"), true},
+      {"no advertising settings asset", "Ads manager init",
+       [](engine::testing::World& w) {
+         // The resources as they are, less the settings asset.
+         const std::string dir = w.dataDir() + "/res";
+         std::filesystem::copy(engine::Resources::assetsDir() + "/Resources", dir,
+                               std::filesystem::copy_options::recursive);
+         std::filesystem::remove(dir + "/AdsSettingsAsset.json");
+         engine::Resources::SetRoots({dir});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testing::World w;
+    if (!c.settings) c.breakIt(w);
+    Boot({.settings = c.settings});
+    if (c.settings) c.breakIt(w);
+    Watch watch;
+    ASSERT_TRUE(RunStart(w, &watch));
+    EXPECT_TRUE(engine::Log::Contains(std::string("Start-up step \"") + c.step + "\" failed"));
+    EXPECT_TRUE(MrecRequests().empty());
+    EXPECT_TRUE(InterRequests().empty());
+    EXPECT_FALSE(watch.gateSeen);
+    ExpectHandedOver(watch);
+  }
+}
+
+template <class T>
+int Count() {
+  return static_cast<int>(engine::FindObjectsOfType<T>(true).size());
+}
+
+TEST(StartupThreads, SceneZeroLoadedAgainRunsTheStartAgainWithOneOfEachServiceAndThePacingKept) {
+  engine::testing::World w;
+  AdsSplash* s = OpenGate(w);
+  ASSERT_TRUE(s);
+  s->yearNextButton->Press();
+  ASSERT_TRUE(w.WaitUntil([&] { return ConfirmShown(s); }, 5));
+  s->yearConfirmButton->Press();
+  ASSERT_TRUE(RunStart(w));
+  ASSERT_EQ(engine::Prefs::GetInt("isShowBanner"), 1);
+  ASSERT_EQ(engine::Prefs::GetInt("isShowInterstitial"), 1);
+
+  // The house's return button loads scene 0 alone.
+  sdk::Recorder::Clear();
+  SceneManager::LoadScene(0);
+  Watch watch;
+  ASSERT_TRUE(RunStart(w, &watch));
+  EXPECT_FALSE(watch.gateSeen);
+  EXPECT_TRUE(MrecRequests().empty());
+  EXPECT_TRUE(InterRequests().empty());
+  ExpectHandedOver(watch);
+  EXPECT_TRUE(InOrder(Progress(), {"0.05 Data manager initialize...", "0.35 Ads manager init..."}));
+  EXPECT_EQ(Count<MainThreadDispatcher>(), 1);
+  EXPECT_EQ(Count<DataManager>(), 1);
+  EXPECT_EQ(Count<FirebaseManager>(), 1);
+  EXPECT_EQ(Count<ATTHelper>(), 1);
+  EXPECT_EQ(Count<UMP>(), 1);
+  EXPECT_EQ(Count<AdsToast>(), 1);
+  EXPECT_EQ(Count<InAppUpdate>(), 1);
+  EXPECT_EQ(Count<AdsManager>(), 1);
+  EXPECT_EQ(sdk::Recorder::Count("admob", "MobileAds.Initialize"), 0);  // started once per run
 }
 
 }  // namespace

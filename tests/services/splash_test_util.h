@@ -40,6 +40,7 @@ struct StartOptions {
   std::vector<std::string> interIds = {kInter1};
   std::map<std::string, std::string> remote{};  // remote configuration values
   std::function<void(sdk::ScriptData&)> script{};
+  bool settings = true;  // false: the settings asset is left to the resources
 };
 
 // Scene 0 is the real file; 1 and 2 are stand-ins the tests can recognise.
@@ -64,10 +65,12 @@ inline void Boot(const StartOptions& o = {}) {
     s.firebase.remote = o.remote;
     if (o.script) o.script(s);
   });
-  auto settings = std::make_shared<AdsSettings>(*AdsSettings::LoadOrThrow());
-  settings->ADMOB_Android.mrecOpenIds = o.mrecIds;
-  settings->ADMOB_Android.interOpenIds = o.interIds;
-  AdsManager::SetSettingsAds(settings);
+  if (o.settings) {
+    auto settings = std::make_shared<AdsSettings>(*AdsSettings::LoadOrThrow());
+    settings->ADMOB_Android.mrecOpenIds = o.mrecIds;
+    settings->ADMOB_Android.interOpenIds = o.interIds;
+    AdsManager::SetSettingsAds(settings);
+  }
   SetTestBuildList();
   engine::SceneManager::LoadScene(0);
 }
@@ -77,6 +80,8 @@ inline AdsSplash* Splash() { return engine::FindObjectOfType<AdsSplash>(true); }
 // What the player saw and heard, frame by frame.
 struct Watch {
   std::vector<float> volumes;  // one a frame
+  bool splashSeen = false;
+  bool showingSeen = false;
   bool gateSeen = false;
   int finishFrame = -1;  // the first frame with IsShowing false
   double finishAt = -1;
@@ -84,9 +89,12 @@ struct Watch {
 
   void Sample(engine::testing::World& w) {
     volumes.push_back(engine::AudioListener::volume);
+    if (Splash()) splashSeen = true;
+    if (!splashSeen) return;
+    if (AdsSplash::IsShowing) showingSeen = true;
     if (AdsSplash* s = Splash(); s && s->actionScreen && s->actionScreen->activeSelf())
       gateSeen = true;
-    if (!AdsSplash::IsShowing && finishFrame < 0) {
+    if (showingSeen && !AdsSplash::IsShowing && finishFrame < 0) {
       finishFrame = static_cast<int>(volumes.size()) - 1;
       finishAt = w.simulatedSeconds();
     }
