@@ -208,22 +208,21 @@ InAppUpdate* AdsSplash::UpdateDialog() const {
 
 // The sequence -----------------------------------------------------------------------------------
 
+engine::Routine AdsSplash::Announced(std::string line, std::string toast, float value,
+                                     engine::Routine body) {
+  Log::Info(line);
+  Progress(toast, value);
+  co_await Step(line, nullptr, std::move(body));
+}
+
 engine::Routine AdsSplash::DOLoad() {
-  Log::Info("Data manager initialize....");
-  Progress("Data manager initialize...", 0.05f);
-  co_await Step("Data manager initialize", nullptr, DataManager::DOLoad());
-
-  Log::Info("Checking ATT...");
-  Progress("Checking ATT...", 0.10f);
-  co_await Step("Checking ATT", nullptr, ATTHelper::DOCheckATT());
-
-  Log::Info("Firebase Manager initialize...");
-  Progress("Firebase Manager initialize......", 0.15f);
-  co_await Step("Firebase Manager initialize", nullptr, FirebaseRemote::Init());
-
-  Log::Info("Firebase manager getting remote config...");
-  Progress("Firebase manager getting remote config...", 0.20f);
-  co_await Step("Firebase remote config", nullptr, FirebaseRemote::Get());
+  co_await Announced("Data manager initialize....", "Data manager initialize...", 0.05f,
+                     DataManager::DOLoad());
+  co_await Announced("Checking ATT...", "Checking ATT...", 0.10f, ATTHelper::DOCheckATT());
+  co_await Announced("Firebase Manager initialize...", "Firebase Manager initialize......", 0.15f,
+                     FirebaseRemote::Init());
+  co_await Announced("Firebase manager getting remote config...",
+                     "Firebase manager getting remote config...", 0.20f, FirebaseRemote::Get());
 
   bool askUpdate = false;
   Try("Checking new version", [&] {

@@ -97,6 +97,8 @@ class AdsSplash : public engine::Behaviour {
  private:
   // Runs body on owner as a routine of its own and waits for it; a raise ends only the step.
   engine::Routine Step(std::string name, engine::Behaviour* owner, engine::Routine body);
+  // The log line, then the toast, then the step.
+  engine::Routine Announced(std::string line, std::string toast, float value, engine::Routine body);
   engine::Routine TierMrec(MrecResultCallback onLoad, int tier);
   bool Try(const std::string& name, const std::function<void()>& fn);
   void StepFailed(const std::string& name, const std::string& why);

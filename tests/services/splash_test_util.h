@@ -26,6 +26,7 @@
 #include "engine/testing/world.h"
 #include "engine/ui/graphic.h"
 #include "services/splash/ads_splash.h"
+#include "tests/ads/ads_test_util.h"
 
 namespace splash_test {
 
@@ -183,15 +184,7 @@ inline std::vector<std::string> InterRequests() {
   return Requests("InterstitialAd.Load", {kInter1, kInter2, kInter3});
 }
 
-// Every ad request the stand-in recorded was made while consent allowed it.
-inline ::testing::AssertionResult NoRequestWithoutConsent() {
-  for (const auto& c : sdk::Recorder::Calls("admob"))
-    if (c.consentAllowed && !*c.consentAllowed)
-      return ::testing::AssertionFailure()
-             << c.operation << " " << c.Arg("adUnitId") << " without consent\n"
-             << sdk::Recorder::Dump();
-  return ::testing::AssertionSuccess();
-}
+using ads_test::NoRequestWithoutConsent;
 
 inline sdk::ScriptedError NoFill() { return sdk::ScriptedError{3, "No fill"}; }
 

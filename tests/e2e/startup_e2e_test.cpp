@@ -1,0 +1,29 @@
+// The game's own start: scene 0 of the real build list, the scripted SDKs, to the game scene.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/testing/world.h"
+#include "services/splash/ads_splash.h"
+#include "services/splash/build_list.h"
+
+namespace {
+
+TEST(StartupE2eThreads, SceneZeroHandsOverToTheGameSceneWithoutAnError) {
+  engine::testing::World w;
+  engine::SceneManager::SetBuildList(startup::BuildList());
+  engine::SceneManager::LoadScene(0);
+  ASSERT_TRUE(w.WaitUntil([] { return engine::FindObjectOfType<AdsSplash>(true); }, 1));
+  ASSERT_TRUE(w.WaitUntil([] { return !engine::FindObjectOfType<AdsSplash>(true); }, 60));
+  w.Advance(0.5f);
+  engine::Scene* active = engine::SceneManager::GetActiveScene();
+  EXPECT_EQ(active->name, startup::kGameScene);
+  EXPECT_EQ(active->buildIndex, 2);
+  // Character selection goes once the game scene is there; the game scene waits for that.
+  EXPECT_FALSE(engine::SceneManager::GetSceneByBuildIndex(1)->isLoaded);
+  for (const auto& l : engine::Log::Captured())
+    EXPECT_LT(l.level, engine::LogLevel::Error) << l.text;
+}
+
+}  // namespace
