@@ -48,7 +48,7 @@ struct StartOptions {
 inline void SetTestBuildList() {
   engine::SceneManager::SetBuildList({
       "Splash",
-      {"CharacterSelection", [] { engine::GameObject::Create("Selection"); }},
+      {"SelectCharacter", [] { engine::GameObject::Create("Selection"); }},
       {"Game",
        [] {
          auto* cam = engine::GameObject::Create("Main Camera");
