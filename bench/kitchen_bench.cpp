@@ -2,9 +2,12 @@
 // of the chore being played with a finger moving (headless: no drawing).
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "bench/bench.h"
+#include "chores/kitchen_room_cabinet/c_table_kithen_mananger.h"
+#include "chores/kitchen_room_cabinet/c_table_kithen_tools.h"
 #include "chores/kitchen_room_cabinet/c_window_mananger.h"
 #include "chores/kitchen_room_cabinet/c_window_tools.h"
 #include "engine/core/engine.h"
@@ -35,6 +38,14 @@ double ColdLoad(E_Level level) {
 }
 
 }  // namespace
+
+// The mean frame and the dearest one of a run of timed frames.
+static void PrintFrames(const char* name, const std::vector<double>& t) {
+  double sum = 0;
+  for (double x : t) sum += x;
+  bench::Print(name, sum / t.size(), "ms");
+  bench::Print(std::string(name) + "_worst", *std::max_element(t.begin(), t.end()), "ms");
+}
 
 BENCH_FIGURE(level_load_window) {
   bench::Print("level_load_window", ColdLoad(E_Level::window), "ms");
@@ -76,8 +87,41 @@ BENCH_FIGURE(frame_window) {
   w.Release();
   if (m->_count != 0 || sponge->_count != 25)
     bench::Print("frame_window_unfinished", m->_count, "bubbles");
-  double sum = 0;
-  for (double x : t) sum += x;
-  bench::Print("frame_window", sum / t.size(), "ms");
-  bench::Print("frame_window_worst", *std::max_element(t.begin(), t.end()), "ms");
+  PrintFrames("frame_window", t);
+}
+
+BENCH_FIGURE(level_load_tableKithen) {
+  bench::Print("level_load_tableKithen", ColdLoad(E_Level::tableKithen), "ms");
+}
+
+// Each piece carried onto the salver and flown in, then the rag over the four stains.
+BENCH_FIGURE(frame_tableKithen) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_TableKithenMananger*>(DevLevel::Start("tableKithen"));
+  w.Advance(1.2f);
+  std::vector<double> t;
+  auto frame = [&](auto&& step) {
+    const auto a = Clock::now();
+    step();
+    t.push_back(Ms(a, Clock::now()));
+  };
+  for (auto& d : m->c_dishes) {
+    const engine::vec3 from = d->transform()->position();
+    const engine::vec3 to = d->c_target->transform()->Find(d->_name)->position();
+    w.Press(from);
+    for (int i = 1; i <= 30; ++i) frame([&] { w.MoveTo(from + (to - from) * (i / 30.0f), 1); });
+    w.Release();
+    for (int i = 0; i < 20; ++i) frame([&] { w.Frames(1); });
+  }
+  C_RegKithen* rag = m->c_regKithen.get();
+  w.WaitUntil([&] { return rag->_activ; }, 3);
+  w.Press(rag->transform()->position());
+  for (auto& s : m->c_mud) {
+    const engine::vec3 at = s->transform()->position();
+    for (int i = 0; i < 40 && s->gameObject()->activeSelf(); ++i)
+      frame([&] { w.MoveTo(at + engine::vec3(i % 2 ? 0.3f : -0.3f, 0, 0), 1); });
+  }
+  w.Release();
+  if (m->_count != -4) bench::Print("frame_tableKithen_unfinished", m->_count, "steps");
+  PrintFrames("frame_tableKithen", t);
 }

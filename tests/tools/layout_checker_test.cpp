@@ -161,6 +161,18 @@ const Fault kWindowFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Window, LayoutFaults, ::testing::ValuesIn(kWindowFaults));
 
+const Fault kTableFaults[] = {
+    {"places so wide that a piece lands on its neighbour's",
+     [](json& d) {
+       Comp(At(d, "SalverHome/Salver/PlaceBowl/BowlSlot"), "BoxCollider")["size"] = {1.2, 1.3, 0.2};
+     },
+     "TableKitchen/Items/Bowl: it also lands on the place of Cup", "tableKithen", "TableKitchen"},
+    {"a stain without its tag", [](json& d) { At(d, "Stains/Stain3")["tag"] = "Untagged"; },
+     "TableKitchen/Stains/Stain3: a stain must be tagged Mud", "tableKithen", "TableKitchen"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, LayoutFaults, ::testing::ValuesIn(kTableFaults));
+
 // The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
 // (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
 // behind it.
