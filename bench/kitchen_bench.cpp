@@ -37,6 +37,14 @@ double ColdLoad(E_Level level) {
   return t[t.size() / 2];
 }
 
+// One frame's work, timed.
+template <class F>
+double Timed(F&& step) {
+  const auto a = Clock::now();
+  step();
+  return Ms(a, Clock::now());
+}
+
 }  // namespace
 
 // The mean frame and the dearest one of a run of timed frames.
@@ -60,11 +68,7 @@ BENCH_FIGURE(frame_window) {
   C_RegWindow* rag = m->c_regWindow.get();
   w.Advance(1.2f);
   std::vector<double> t;
-  auto frame = [&](auto&& step) {
-    const auto a = Clock::now();
-    step();
-    t.push_back(Ms(a, Clock::now()));
-  };
+  auto frame = [&t](auto&& step) { t.push_back(Timed(step)); };
   const engine::vec3 off = sponge->mh_ray->position() - sponge->transform()->position();
   w.Press(sponge->transform()->position());
   for (int i = 0; i < 400 && sponge->_count < 25; ++i) {
@@ -100,11 +104,7 @@ BENCH_FIGURE(frame_tableKithen) {
   auto* m = dynamic_cast<C_TableKithenMananger*>(DevLevel::Start("tableKithen"));
   w.Advance(1.2f);
   std::vector<double> t;
-  auto frame = [&](auto&& step) {
-    const auto a = Clock::now();
-    step();
-    t.push_back(Ms(a, Clock::now()));
-  };
+  auto frame = [&t](auto&& step) { t.push_back(Timed(step)); };
   for (auto& d : m->c_dishes) {
     const engine::vec3 from = d->transform()->position();
     const engine::vec3 to = d->c_target->transform()->Find(d->_name)->position();

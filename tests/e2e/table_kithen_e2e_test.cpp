@@ -25,6 +25,12 @@ std::string Loop() {
   return v && v->isPlaying() ? v->clip->name : "";
 }
 
+WorldOptions Seeded(uint32_t seed) {
+  WorldOptions o;
+  o.seed = seed;
+  return o;
+}
+
 class Table {
  public:
   explicit Table(World& w) : w_(w), play_(w) {
@@ -75,9 +81,7 @@ class Table {
 class TableKithenChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(TableKithenChore, TablewareThenStainsToTheRecordedWin) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(Seeded(GetParam()));
   Table t(w);
   ASSERT_NE(t.m(), nullptr);
   const int before = PlayerData::MiniGameCount();
@@ -101,9 +105,7 @@ TEST_P(TableKithenChore, TablewareThenStainsToTheRecordedWin) {
 // a piece while another flies, the rag let go and pressed at once while it glides home; the
 // chore is still won.
 TEST_P(TableKithenChore, MistakesOnTheWayStillWin) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(Seeded(GetParam()));
   Table t(w);
   ASSERT_NE(t.m(), nullptr);
   auto& d = t.m()->c_dishes;
