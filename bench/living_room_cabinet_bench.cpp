@@ -1,6 +1,8 @@
 // The chores of the living room and the cabinet at run time: each layout opened from the
 // resources, and frames of each chore being played to its end (headless: no drawing).
 #include "bench/chore_figures.h"
+#include "chores/kitchen_room_cabinet/c_book_mananger.h"
+#include "chores/kitchen_room_cabinet/c_book_mover.h"
 #include "chores/kitchen_room_cabinet/c_dvd_button.h"
 #include "chores/kitchen_room_cabinet/c_dvd_mover.h"
 #include "chores/kitchen_room_cabinet/c_sofa_mananger.h"
@@ -43,4 +45,20 @@ BENCH_FIGURE(frame_sofa) {
   }
   t.Time(90, [&](int) { w.Frames(1); });
   t.Print("sofa");
+}
+
+BENCH_FIGURE(level_load_books) { bench::LevelLoad(E_Level::books, "books"); }
+
+// Book after book from the row onto the bookcase, the row closing up and refilled.
+BENCH_FIGURE(frame_books) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_BookMananger*>(DevLevel::Start("books"));
+  w.Advance(1.5f);
+  bench::FrameTimes t;
+  while (m->_count > 0) {
+    C_BookMover* b = m->l_usedBook.front().get();
+    t.Drag(w, b->transform()->position(),
+           b->c_target->transform()->Find(b->gameObject()->name)->position(), 40, 70);
+  }
+  t.Print("books");
 }
