@@ -1,16 +1,22 @@
 #include "engine/core/prefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
+#include "engine/core/outside_json.h"
 
 namespace engine {
 namespace {
@@ -72,28 +78,97 @@ bool KeepAside(const std::string& path) {
   return !ec;
 }
 
+namespace {
+
+const char* FileKind(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
+}  // namespace
+
+FileRead ReadKeptFile(const std::string& path, std::string& text, std::string& why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return FileRead::Missing;
+    why = std::strerror(errno);
+    return FileRead::Failed;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why =
+        ::fstat(fd, &st) != 0 ? std::strerror(errno) : std::string("it is ") + FileKind(st.st_mode);
+    ::close(fd);
+    return FileRead::Failed;
+  }
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::strerror(errno);
+      ::close(fd);
+      return FileRead::Failed;
+    }
+    text.append(buf, size_t(n));
+  }
+  ::close(fd);
+  return FileRead::Read;
+}
+
 std::map<std::string, PrefsStore::Value> FilePrefsStore::Load() {
   std::map<std::string, Value> out;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return out;  // first run
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string why;
+  std::string text, why;
+  switch (ReadKeptFile(path_, text, why)) {
+    case FileRead::Missing:
+      return out;  // first run
+    case FileRead::Failed:
+      // The child's progress may well be in there: never write over it.
+      writable_ = false;
+      Log::Error("Preferences file " + path_ + " cannot be read (" + why +
+                 "); this run keeps its preferences in memory and leaves the file as it is");
+      return out;
+    case FileRead::Read:
+      break;
+  }
   try {
-    auto j = nlohmann::json::parse(ss.str());
+    auto j = ParseOutsideJson(text, /*comments=*/false);
     if (!j.is_object() || j.value("format", "") != kFormat) {
       why = "not a preferences file of this game";
     } else {
       for (const char* section : {"ints", "floats", "strings"}) {
         if (!j.contains(section)) continue;
         const auto& s = j[section];
-        if (!s.is_object()) throw std::runtime_error(std::string("\"") + section + "\" is not an object");
+        if (!s.is_object())
+          throw std::runtime_error(std::string("\"") + section + "\" is not an object");
         for (auto it = s.begin(); it != s.end(); ++it) {
           const auto& v = it.value();
-          if (section[0] == 'i' && v.is_number_integer()) out[it.key()] = v.get<int>();
-          else if (section[0] == 'f' && v.is_number()) out[it.key()] = v.get<float>();
-          else if (section[0] == 's' && v.is_string()) out[it.key()] = v.get<std::string>();
-          else throw std::runtime_error("entry \"" + it.key() + "\" has the wrong type");
+          const std::string entry = std::string(section) + "." + it.key();
+          if (section[0] == 'i' && v.is_number_integer()) {
+            // A value no int can hold is refused, not cut down to one that means something else.
+            bool fits = v.is_number_unsigned()
+                            ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                            : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                  v.get<int64_t>() <= std::numeric_limits<int>::max();
+            if (fits)
+              out[it.key()] = v.get<int>();
+            else
+              Refuse(entry, v.dump());
+          } else if (section[0] == 'f' && v.is_number()) {
+            double d = v.get<double>();
+            if (std::fabs(d) <= double(std::numeric_limits<float>::max()))
+              out[it.key()] = float(d);
+            else
+              Refuse(entry, v.dump());
+          } else if (section[0] == 's' && v.is_string()) {
+            out[it.key()] = v.get<std::string>();
+          } else {
+            throw std::runtime_error("entry \"" + entry + "\" has the wrong type");
+          }
         }
       }
     }
@@ -109,15 +184,24 @@ std::map<std::string, PrefsStore::Value> FilePrefsStore::Load() {
   return out;
 }
 
+void FilePrefsStore::Refuse(const std::string& entry, const std::string& value) const {
+  Log::Warning("Preferences file " + path_ + ": entry \"" + entry + "\" = " + value +
+               " is out of range; its default stays");
+}
+
 bool FilePrefsStore::Store(const std::map<std::string, Value>& all) {
+  if (!writable_) return false;
   nlohmann::json j = {{"format", kFormat}, {"version", 1}};
   j["ints"] = nlohmann::json::object();
   j["floats"] = nlohmann::json::object();
   j["strings"] = nlohmann::json::object();
   for (auto& [k, v] : all) {
-    if (auto* i = std::get_if<int>(&v)) j["ints"][k] = *i;
-    else if (auto* f = std::get_if<float>(&v)) j["floats"][k] = *f;
-    else j["strings"][k] = std::get<std::string>(v);
+    if (auto* i = std::get_if<int>(&v))
+      j["ints"][k] = *i;
+    else if (auto* f = std::get_if<float>(&v))
+      j["floats"][k] = *f;
+    else
+      j["strings"][k] = std::get<std::string>(v);
   }
   return WriteFileAtomic(path_, j.dump(1));
 }

@@ -1,23 +1,24 @@
 #include "engine/sdk/device_store.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <stdexcept>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
+#include "engine/core/outside_json.h"
 #include "engine/core/prefs.h"
 
 namespace engine::sdk {
 namespace {
 std::mutex g_mutex;
 bool g_loaded = false;
-std::string g_path;  // taken on the main thread, which owns the application's settings
+bool g_writable = true;  // false while the file is there but cannot be read
+std::string g_path;      // taken on the main thread, which owns the application's settings
 std::map<std::string, std::string> g_values;
 
 void EnsureLoaded() {
@@ -31,24 +32,35 @@ void EnsureLoaded() {
   }
   if (g_loaded) return;
   g_loaded = true;
+  g_writable = true;
   g_values.clear();
   if (g_path.empty()) return;
-  std::ifstream in(g_path, std::ios::binary);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text, why;
+  switch (ReadKeptFile(g_path, text, why)) {
+    case FileRead::Missing:
+      return;
+    case FileRead::Failed:
+      g_writable = false;
+      Log::Error("SDK device state " + g_path + " cannot be read (" + why +
+                 "); this run keeps it in memory and leaves the file as it is");
+      return;
+    case FileRead::Read:
+      break;
+  }
   try {
-    auto j = nlohmann::json::parse(ss.str());
+    auto j = ParseOutsideJson(text, /*comments=*/false);
+    if (!j.is_object()) throw std::runtime_error("expected an object of texts");
     for (auto it = j.begin(); it != j.end(); ++it)
       if (it.value().is_string()) g_values[it.key()] = it.value().get<std::string>();
   } catch (const std::exception& e) {
-    Log::Warning("SDK device state " + g_path + " is damaged and starts over: " + e.what());
-    KeepAside(g_path);
+    bool kept = KeepAside(g_path);
+    Log::Error("SDK device state " + g_path + " is damaged (" + e.what() + "); " +
+               (kept ? "kept aside as " + g_path + ".bad; " : "") + "it starts over");
   }
 }
 
 void SaveLocked() {
-  if (g_path.empty()) return;
+  if (g_path.empty() || !g_writable) return;
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : g_values) j[k] = v;
   WriteFileAtomic(g_path, j.dump(2));

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/outside_json.h"
 
 namespace engine::sdk {
 namespace {
@@ -503,9 +504,9 @@ void Script::LoadJson(const std::string& text, const std::string& sourceName) {
   Checker c{"\"" + sourceName + "\""};
   json j;
   try {
-    j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    c.Fail("(file)", std::string("not valid JSON: ") + e.what());
+    j = ParseOutsideJson(text);
+  } catch (const OutsideJsonError& e) {
+    c.Fail(e.entry().empty() ? "(file)" : e.entry(), e.message());
   }
   ScriptData d;
   Node root(c, j, "");

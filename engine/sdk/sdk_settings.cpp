@@ -7,6 +7,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/outside_json.h"
 #include "engine/sdk/script.h"
 
 namespace engine::sdk {
@@ -22,9 +23,9 @@ SdkChoice ReadSdkSettings(const std::string& path) {
   ss << in.rdbuf();
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw fail("", std::string("not valid JSON: ") + e.what());
+    j = ParseOutsideJson(ss.str());
+  } catch (const OutsideJsonError& e) {
+    throw fail(e.entry(), e.message());
   }
   if (!j.is_object()) throw fail("", "expected an object with \"mode\" and \"script\"");
   SdkChoice c;

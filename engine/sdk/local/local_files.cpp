@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
+#include "engine/core/outside_json.h"
 #include "engine/core/resources.h"
 #include "engine/sdk/sdk_threads.h"
 
@@ -79,9 +80,9 @@ std::map<std::string, std::string> ParseRemoteValues(const std::string& text,
                                                      const std::string& file) {
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw LocalFileError("Remote values \"" + file + "\": not valid JSON: " + e.what());
+    j = ParseOutsideJson(text);
+  } catch (const OutsideJsonError& e) {
+    throw LocalFileError("Remote values \"" + file + "\": " + e.what());
   }
   if (!j.is_object())
     throw LocalFileError("Remote values \"" + file + "\": expected an object of values, got " +

@@ -684,6 +684,8 @@ TEST_F(LocalMode, AMalformedRemoteValuesFileNamesItselfAndItsEntry) {
        "entry \"adUseNative\": expected a text, a number or true/false, got null"},
       {R"([1, 2])", "expected an object of values, got a list"},
       {R"({"timePlayToShowAd": 4,)", "not valid JSON"},
+      {R"({"timePlayToShowAd": 1e400})",
+       "entry \"timePlayToShowAd\": the number 1e400 is too large"},
   };
   const std::string path = w.dataDir() + "/remote_config.json";
   for (const Case& c : cases) {
@@ -742,6 +744,7 @@ TEST(SdkSettings, AMalformedSettingsFileIsOneErrorAndTheRunGoesOnItsDefaults) {
       {R"({"mdoe": "local"})", "mdoe: unknown entry (known: mode, script)"},
       {R"({"script": ""})", "script: expected the path of a script file"},
       {R"({"mode": "local")", "not valid JSON"},
+      {R"({"mode": 1e400})", "mode: the number 1e400 is too large"},
       {R"({"script": "missing.json"})", "missing.json\": cannot be read"},
   };
   for (const Case& c : cases) {

@@ -111,6 +111,9 @@ TEST(SdkScript, AMalformedEntryIsAnErrorThatNamesIt) {
       {R"({"adsense": {}})", R"(adsense: unknown entry (known: admob, ump, firebase)"},
       {R"([1, 2])", R"(top level: expected an object, got a list)"},
       {R"({"admob": )", R"((file): not valid JSON)"},
+      {R"({"admob": {"units": {"x": {"loads": [{}, {"delay": -1e400}]}}}})",
+       R"(admob.units.x.loads[1].delay: the number -1e400 is too large)"},
+      {R"([0, [1, 2, 1e400]])", R"([1][2]: the number 1e400 is too large)"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.json);
