@@ -16,8 +16,10 @@ bool Shown(engine::Component* c) { return c && c->gameObject()->activeSelf(); }
 }  // namespace
 
 void DressingItemView::Awake() {
-  // The template's own wiring is dropped: a cell acts only through these.
-  const std::pair<engine::Button*, void (DressingItemView::*)()> buttons[] = {
+  // The template's own wiring is dropped: a cell acts only through these. Each acts on the
+  // item the cell showed when it was tapped, even if the page moved on during the press.
+  using Action = void (DressingItemView::*)(const std::shared_ptr<DressingData>&);
+  const std::pair<engine::Button*, Action> buttons[] = {
       {pickBtn.get(), &DressingItemView::OnPick},
       {watchBtn.get(), &DressingItemView::OnWatch},
       {starBtn.get(), &DressingItemView::OnStar},
@@ -29,8 +31,10 @@ void DressingItemView::Awake() {
         fn == &DressingItemView::OnStar ? SoundClickDefine::sx_star : SoundClickDefine::btn_play;
     engine::Ref<engine::Button> ref = b;
     b->onClick.AddListener([this, ref, fn, sound] {
+      std::shared_ptr<DressingData> item = data;
+      if (!item) return;
       GameUtil::ButtonDoScale(
-          ref.get(), [this, fn] { (this->*fn)(); }, 0.15f, sound);
+          ref.get(), [this, fn, item] { (this->*fn)(item); }, 0.15f, sound);
     });
   }
   if (previewBtn)
@@ -100,26 +104,21 @@ void DressingItemView::Picked(const std::shared_ptr<DressingData>& item) {
   }
 }
 
-void DressingItemView::OnPick() {
-  if (!data || !data->Unlocked()) return;
-  auto item = data;
-  DressingData::SetPicked(*item);
-  EventDispatcherExtension::PostEvent(this, EventID::PickedDressingItemView, this);
-  if (DessingPanel* p = DessingPanel::instance.get()) p->PlayAnim(item->dessingType);
+void DressingItemView::OnPick(const std::shared_ptr<DressingData>& item) {
+  if (!item->Unlocked()) return;
+  Picked(item);
 }
 
-void DressingItemView::OnStar() {
+void DressingItemView::OnStar(const std::shared_ptr<DressingData>& item) {
   // Tested again here: a stale cell, or a second tap, never spends what is not there.
-  if (!data || data->Unlocked() || PlayerData::StarAmount() < data->starPrice) return;
-  auto item = data;
+  if (item->Unlocked() || PlayerData::StarAmount() < item->starPrice) return;
   item->SetUnlocked(true);
   PlayerData::SetStarAmount(PlayerData::StarAmount() - item->starPrice);
   Picked(item);
 }
 
-void DressingItemView::OnWatch() {
-  if (!data || data->Unlocked()) return;
-  auto item = data;
+void DressingItemView::OnWatch(const std::shared_ptr<DressingData>& item) {
+  if (item->Unlocked()) return;
   engine::Ref<DressingItemView> self = this;
   auto granted = std::make_shared<bool>(false);
   AdsManager::ShowVideoReward(
@@ -127,19 +126,17 @@ void DressingItemView::OnWatch() {
         if (e != AdEvent::ShowSuccess || *granted) return;
         *granted = true;
         item->SetUnlocked(true);
-        if (self) {
+        if (self)
           self->Picked(item);
-        } else {
+        else
           DressingData::SetPicked(*item);
-        }
       },
       "ReceiveDressingItem", "unlock");
 }
 
-void DressingItemView::OnRemove() {
-  if (!data) return;
-  DressingData::ClearPicked(data->dessingType);
-  Setup(data, false);
+void DressingItemView::OnRemove(const std::shared_ptr<DressingData>& item) {
+  DressingData::ClearPicked(item->dessingType);
+  if (data == item) Setup(data, false);
   if (DessingPanel* p = DessingPanel::instance.get()) p->BuildAnim();
 }
 

@@ -34,10 +34,10 @@ class DressingItemView : public engine::Behaviour {
   void Awake() override;
 
  private:
-  void OnPick();
-  void OnStar();
-  void OnWatch();
-  void OnRemove();
+  void OnPick(const std::shared_ptr<DressingData>& item);
+  void OnStar(const std::shared_ptr<DressingData>& item);
+  void OnWatch(const std::shared_ptr<DressingData>& item);
+  void OnRemove(const std::shared_ptr<DressingData>& item);
   void Picked(const std::shared_ptr<DressingData>& item);
   std::function<void()> preview_;
 };

@@ -116,6 +116,22 @@ TEST(DressingRoom, StarsBuyOnceAndNeverBeyondTheBalance) {
   EXPECT_FALSE(other->data->Unlocked());
 }
 
+TEST(DressingRoom, ATabChangedDuringThePressBuysTheTappedItem) {
+  GameScreens s;
+  PlayerData::SetStarAmount(20);
+  s.OpenDressingRoom();
+  Tab(DessingType::Hat)->button->Press();
+  auto hat = Cell(0)->data;
+  Cell(0)->starBtn->Press();
+  Tab(DessingType::Shirt)->button->Press();  // the cell now shows a shirt
+  s.w.Advance(0.5f);
+  EXPECT_TRUE(hat->Unlocked());
+  EXPECT_EQ(PlayerData::StarAmount(), 20 - hat->starPrice);
+  EXPECT_EQ(DressingData::HatAnimName(), hat->id);
+  EXPECT_EQ(DressingData::ShirtAnimName(), "");
+  EXPECT_EQ(Panel()->curTab->dessingType, DessingType::Shirt);
+}
+
 TEST(DressingRoom, AVideoCellUnlocksOnlyWhenTheVideoIsWatched) {
   GameScreens s({false, true});
   s.OpenDressingRoom();
