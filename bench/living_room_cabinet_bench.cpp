@@ -6,6 +6,8 @@
 #include "chores/kitchen_room_cabinet/c_dvd_button.h"
 #include "chores/kitchen_room_cabinet/c_dvd_mover.h"
 #include "chores/kitchen_room_cabinet/c_sofa_mananger.h"
+#include "chores/kitchen_room_cabinet/c_table_cabinet_mananger.h"
+#include "chores/kitchen_room_cabinet/c_table_obj_mover.h"
 #include "chores/kitchen_room_cabinet/c_toy_mover.h"
 #include "chores/kitchen_room_cabinet/c_tv_mananger.h"
 #include "engine/core/engine.h"
@@ -61,4 +63,20 @@ BENCH_FIGURE(frame_books) {
            b->c_target->transform()->Find(b->gameObject()->name)->position(), 40, 70);
   }
   t.Print("books");
+}
+
+BENCH_FIGURE(level_load_tableCabinet) { bench::LevelLoad(E_Level::tableCabinet, "tableCabinet"); }
+
+// Every desk thing carried into its holder.
+BENCH_FIGURE(frame_tableCabinet) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_TableCabinetMananger*>(DevLevel::Start("tableCabinet"));
+  w.Advance(1.5f);
+  bench::FrameTimes t;
+  for (auto& ref : m->c_tableObj) {
+    C_TableObjMover* o = ref.get();
+    t.Drag(w, o->transform()->position(),
+           o->c_target->transform()->Find(o->targetName)->position());
+  }
+  t.Print("tableCabinet");
 }
