@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "chores/kitchen_room_cabinet/c_fridge_mananger.h"
 #include "chores/kitchen_room_cabinet/c_table_kithen_mananger.h"
 #include "chores/kitchen_room_cabinet/c_table_kithen_tools.h"
 #include "chores/kitchen_room_cabinet/c_window_mananger.h"
@@ -124,4 +125,30 @@ BENCH_FIGURE(frame_tableKithen) {
   w.Release();
   if (m->_count != -4) bench::Print("frame_tableKithen_unfinished", m->_count, "steps");
   PrintFrames("frame_tableKithen", t);
+}
+
+BENCH_FIGURE(level_load_fridge) {
+  bench::Print("level_load_fridge", ColdLoad(E_Level::fridge), "ms");
+}
+
+// Each product carried from its slot onto its shelf, flown in, and the refill's slides.
+BENCH_FIGURE(frame_fridge) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_FridgeMananger*>(DevLevel::Start("fridge"));
+  w.Advance(0.6f);
+  std::vector<double> t;
+  auto frame = [&t](auto&& step) { t.push_back(Timed(step)); };
+  for (int guard = 0; guard < 20 && m->_count > 0; ++guard) {
+    C_ProductMove* p = m->l_usedProduct.empty() ? nullptr : m->l_usedProduct[0].get();
+    if (!p) break;
+    w.WaitUntil([&] { return p->_activ; }, 1);
+    const engine::vec3 from = p->transform()->position();
+    const engine::vec3 to = p->c_target->transform()->Find(p->targetName)->position();
+    w.Press(from);
+    for (int i = 1; i <= 30; ++i) frame([&] { w.MoveTo(from + (to - from) * (i / 30.0f), 1); });
+    w.Release();
+    for (int i = 0; i < 20; ++i) frame([&] { w.Frames(1); });
+  }
+  if (m->_count != 0) bench::Print("frame_fridge_unfinished", m->_count, "products");
+  PrintFrames("frame_fridge", t);
 }

@@ -173,6 +173,21 @@ const Fault kTableFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, LayoutFaults, ::testing::ValuesIn(kTableFaults));
 
+const Fault kFridgeFaults[] = {
+    {"a slot out of the column",
+     [](json& d) {
+       At(d, "Slots/Slot3")["transform"]["position"] = {1, -0.65, 0};
+     },
+     "the slots must stand in one column", "fridge", "Fridge"},
+    {"a shelf too few places for its food",
+     [](json& d) {
+       Comp(At(d, "Fridge/ShelfTop"), "C_Target")["pos"] = {{0, 0, 0}};
+     },
+     "Fridge/Fridge/ShelfTop: fewer landing slots than products going there", "fridge", "Fridge"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fridge, LayoutFaults, ::testing::ValuesIn(kFridgeFaults));
+
 // The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
 // (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
 // behind it.

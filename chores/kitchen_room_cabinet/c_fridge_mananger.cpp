@@ -1,0 +1,187 @@
+#include "chores/kitchen_room_cabinet/c_fridge_mananger.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/type_registry.h"
+#include "foundation/event_dispatcher.h"
+#include "foundation/game_util.h"
+#include "house/c_saund_mananger.h"
+#include "house/toolkit/c_particle.h"
+
+using engine::vec2;
+using engine::vec3;
+
+// ---- a product ----
+
+void C_ProductMove::Awake() { boxCollider = GetComponent<engine::BoxCollider>(); }
+
+void C_ProductMove::StartGame() {
+  StopAllRoutines();
+  placed_ = false;
+  mouseDowned = false;
+  if (mh_shadow) mh_shadow->SetActive(false);
+  if (mh_parent) transform()->SetParent(mh_parent->transform());
+  transform()->SetLocalPosition(vec3(0));
+  transform()->SetLocalScale({kSlotScale, kSlotScale, 1});
+  _zStart = transform()->position().z;
+  _activ = false;
+  if (c_target) c_target->StartGame();
+}
+
+void C_ProductMove::AcrivDishes(engine::Transform* pos) {
+  _usedPos = pos;
+  // A product in the hand glides back to its new slot if it misses; one that flies or has
+  // landed is never taken out of its place again.
+  if (placed_ || mouseDowned) return;
+  StopRoutine("IEReturn");
+  StopRoutine("IEActiv");
+  StartRoutine("IEActiv", IEActiv());
+}
+
+engine::Routine C_ProductMove::IEActiv() {
+  const float y = _usedPos ? _usedPos->position().y : transform()->position().y;
+  MoverKit::SetKey(ac_startX, 0, 0, transform()->position().y);
+  MoverKit::SetKey(ac_startX, 1, 1, y);
+  co_await MoverKit::Motion(2, [this](float t) {
+    const vec3 p = transform()->position();
+    transform()->SetPosition({p.x, ac_startX.Evaluate(t), p.z});
+  });
+  _activ = true;
+}
+
+void C_ProductMove::OnGrab() {
+  StopRoutine("IEActiv");  // the slide would pull it out of the hand
+  C_SaundMananger::f_SaundLevelClick(SoundDefine::FridgeTake, 1);
+  transform()->SetLocalScale({1, 1, 1});
+  if (c_target) c_target->ActivGame(nullptr, nullptr, vec3(0));
+}
+
+void C_ProductMove::OnFollow(vec2 finger) {
+  EventDispatcherExtension::PostEvent(this, EventID::OnClick, std::string("fridge"));
+  transform()->SetPosition({finger.x, finger.y, kHeldZ});
+}
+
+RayProbe C_ProductMove::DropProbe() const {
+  const vec2 box = boxCollider ? vec2(boxCollider->size) : vec2(0);
+  return RayProbe::Five(transform()->position(), box, transform()->forward(),
+                        MoverKit::MatchName(targetName));
+}
+
+void C_ProductMove::OnHit(const engine::RaycastHit&) {
+  if (c_target) c_target->DiactiGame();
+  if (!c_target) {
+    OnMiss();
+    return;
+  }
+  C_Particle::f_ActivParticle(transform()->position(), 0, false);
+  static const SoundDefine kDrop[] = {SoundDefine::sx_food, SoundDefine::sx_egg,
+                                      SoundDefine::sx_bottle, SoundDefine::sx_can};
+  if (type >= 1 && type <= 4) C_SaundMananger::f_SaundLevelClick(kDrop[type - 1], 1);
+  placed_ = true;
+  _activ = false;
+  StartRoutine("IEUsed", IEUsed());
+}
+
+void C_ProductMove::OnMiss() {
+  if (c_target) c_target->DiactiGame();
+  StartRoutine("IEReturn", IEReturn());
+}
+
+void C_ProductMove::OnLanded() {
+  if (IFridgeRefill* m = c_fridgeMananger.get()) m->NextProduct(_usedPos.get(), this);
+}
+
+engine::Routine C_ProductMove::IEUsed() {
+  _activ = false;
+  const vec3 goal = c_target->ChangePos();
+  MoverKit::AimFlight(usedX, usedY, vec2(transform()->position()), vec2(goal), 1);
+  co_await MoverKit::Motion(4, [this, goal](float t) {
+    transform()->SetPosition({usedX.Evaluate(t), usedY.Evaluate(t), goal.z});
+  });
+  C_SaundMananger::f_SaundLevelClick(SoundDefine::FridgeDrop, 1);
+  if (mh_shadow) mh_shadow->SetActive(true);
+  if (c_target) transform()->SetParent(c_target->transform());
+  GameUtil::DoScale(transform(), 1.1f, 0.9f, 0.2f, 2);
+  Landed();
+}
+
+engine::Routine C_ProductMove::IEReturn() {
+  _activ = false;
+  C_SaundMananger::f_SaundLevelClick(SoundDefine::ReturnItem, 1);
+  const vec3 to = _usedPos ? _usedPos->position() : transform()->position();
+  MoverKit::AimReturn(ac_returnX, ac_returnY, vec2(transform()->position()), vec2(to));
+  transform()->SetLocalScale({kSlotScale, kSlotScale, 1});
+  co_await MoverKit::Motion(2, [this](float t) {
+    transform()->SetPosition(
+        {ac_returnX.Evaluate(t), ac_returnY.Evaluate(t), transform()->position().z});
+  });
+  _activ = true;
+  const vec3 p = transform()->position();
+  transform()->SetPosition({p.x, p.y, _zStart});
+}
+
+// ---- the fridge ----
+
+void C_FridgeMananger::StartGame() {
+  StopAllRoutines();
+  l_allProduct.clear();
+  l_usedProduct.clear();
+  l_point.clear();
+  for (auto& p : c_product) {
+    l_allProduct.push_back(p);
+    if (p) p->StartGame();
+  }
+  for (size_t i = 0; i < 4 && i < mh_point.size() && !l_allProduct.empty(); ++i) {
+    const int k = engine::Random::Range(0, static_cast<int>(l_allProduct.size()));
+    l_usedProduct.push_back(l_allProduct[k]);
+    if (l_allProduct[k]) l_allProduct[k]->AcrivDishes(mh_point[i].get());
+    l_allProduct.erase(l_allProduct.begin() + k);
+    l_point.push_back(mh_point[i]);
+  }
+  _count = static_cast<int>(c_product.size());
+}
+
+void C_FridgeMananger::NextProduct(engine::Transform*, C_ProductMove* product) {
+  if (tuLanhTf) {
+    engine::Tweens::Kill(tuLanhTf.get(), true);  // a squash from the middle of one would stay
+    GameUtil::DoScale(tuLanhTf.get(), 1.05f, 0.95f, 0.2f, 2);
+  }
+  if (--_count <= 0) {
+    OnDoneLevel();
+    StartRoutine("IEWin", IEWin());
+    return;
+  }
+  auto it =
+      std::find_if(l_usedProduct.begin(), l_usedProduct.end(),
+                   [product](const engine::Ref<C_ProductMove>& p) { return p.get() == product; });
+  if (it != l_usedProduct.end()) l_usedProduct.erase(it);
+  if (!l_allProduct.empty()) {
+    const int k = engine::Random::Range(0, static_cast<int>(l_allProduct.size()));
+    l_usedProduct.push_back(l_allProduct[k]);
+    l_allProduct.erase(l_allProduct.begin() + k);
+  }
+  for (size_t i = 0; i < l_usedProduct.size() && i < l_point.size(); ++i)
+    if (l_usedProduct[i]) l_usedProduct[i]->AcrivDishes(l_point[i].get());
+}
+
+engine::Routine C_FridgeMananger::IEWin() {
+  engine::Log::Info("Fridge 1");
+  engine::RoutineHandle screen = StartRoutine(IELevelDone(c_remuveHauseLevel.get()));
+  engine::Log::Info("Fridge 2");
+  co_await screen;
+  engine::Log::Info("Fridge 3");
+  engine::Log::Info("Fridge 4");
+}
+
+ENGINE_COMPONENT(C_ProductMove, c_fridgeMananger, c_target, mh_parent, mh_shadow, ac_startX,
+                 ac_returnX, ac_returnY, usedX, usedY, targetName);
+// "type" names the component in a layout, so the product's kind is written "productType".
+static const bool kProductType = [] {
+  auto* t = const_cast<engine::ComponentType*>(engine::TypeRegistry::Find(typeid(C_ProductMove)));
+  engine::TypeBuilder<C_ProductMove>(*t).Field("productType", &C_ProductMove::type);
+  return true;
+}();
+ENGINE_COMPONENT(C_FridgeMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_product,
+                 c_remuveHauseLevel, mh_point, tuLanhTf);
