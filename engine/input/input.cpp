@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 
+#include <cmath>
 #include <deque>
 
 #include "engine/input/input_capture.h"
@@ -36,7 +37,9 @@ bool Input::RawMouseButtonUp(int b) { return b == 0 && g_up; }
 int Input::RawTouchCount() { return g_held || g_up ? 1 : 0; }
 
 void Input::SetPointer(vec2 screen, bool down) {
-  g_pos = screen;
+  // A position on no screen (NaN, infinite) would carry what is dragged off for good; the
+  // press or release still counts, where the pointer was.
+  if (std::isfinite(screen.x) && std::isfinite(screen.y)) g_pos = screen;
   if (down != g_reported) g_transitions.push_back(down);
   g_reported = down;
 }

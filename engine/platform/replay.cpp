@@ -1,6 +1,7 @@
 #include "engine/platform/replay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -20,7 +21,8 @@ std::optional<Replay> Replay::Load(const std::string& path, std::string* error) 
   return Parse(ss.str(), path, error);
 }
 
-std::optional<Replay> Replay::Parse(const std::string& text, const std::string& name, std::string* error) {
+std::optional<Replay> Replay::Parse(const std::string& text, const std::string& name,
+                                    std::string* error) {
   Replay r;
   std::istringstream lines(text);
   std::string line;
@@ -42,27 +44,35 @@ std::optional<Replay> Replay::Parse(const std::string& text, const std::string& 
     try {
       size_t used = 0;
       e.time = std::stod(timeWord, &used);
-      if (used != timeWord.size() || !(e.time >= 0)) return fail("the time must be a number of seconds");
+      if (used != timeWord.size() || !(e.time >= 0) || !std::isfinite(e.time))
+        return fail("the time must be a number of seconds");
     } catch (...) {
       return fail("the time must be a number of seconds");
     }
     if (e.time < lastTime) return fail("events must be in time order");
     lastTime = e.time;
     if (!(words >> action)) return fail("an action is missing (press, move, release or tap)");
-    if (action == "press") e.action = ReplayEvent::Action::Press;
-    else if (action == "move") e.action = ReplayEvent::Action::Move;
-    else if (action == "release") e.action = ReplayEvent::Action::Release;
-    else if (action == "tap") e.action = ReplayEvent::Action::Tap;
-    else return fail("unknown action '" + action + "' (press, move, release or tap)");
+    if (action == "press")
+      e.action = ReplayEvent::Action::Press;
+    else if (action == "move")
+      e.action = ReplayEvent::Action::Move;
+    else if (action == "release")
+      e.action = ReplayEvent::Action::Release;
+    else if (action == "tap")
+      e.action = ReplayEvent::Action::Tap;
+    else
+      return fail("unknown action '" + action + "' (press, move, release or tap)");
     if (e.action != ReplayEvent::Action::Release) {
       std::string xs, ys, space = "world";
       if (!(words >> xs >> ys)) return fail("a position x y is missing");
       try {
         size_t ux = 0, uy = 0;
         e.position = {std::stof(xs, &ux), std::stof(ys, &uy)};
-        if (ux != xs.size() || uy != ys.size()) return fail("the position must be two numbers");
+        if (ux != xs.size() || uy != ys.size() || !std::isfinite(e.position.x) ||
+            !std::isfinite(e.position.y))
+          return fail("the position must be two finite numbers");
       } catch (...) {
-        return fail("the position must be two numbers");
+        return fail("the position must be two finite numbers");
       }
       if (words >> space) {
         if (space != "world" && space != "screen") return fail("the space must be world or screen");
@@ -92,9 +102,14 @@ void Replay::Apply(double seconds) {
       last_ = p;
     }
     switch (e.action) {
-      case ReplayEvent::Action::Press: held_ = true; break;
-      case ReplayEvent::Action::Move: break;
-      case ReplayEvent::Action::Release: held_ = false; break;
+      case ReplayEvent::Action::Press:
+        held_ = true;
+        break;
+      case ReplayEvent::Action::Move:
+        break;
+      case ReplayEvent::Action::Release:
+        held_ = false;
+        break;
       case ReplayEvent::Action::Tap:
         held_ = true;
         releasePending_ = true;
