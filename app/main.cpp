@@ -1,5 +1,6 @@
 // Tidy House: the command line, the build list, and the start of the engine on its desktop or
 // headless face.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,11 +67,24 @@ struct Options {
   engine::sdk::SdkChoice sdk;
 };
 
+// The headless run counts its frames in an int: at 60 a second, this is about 400 days.
+constexpr float kMaxSeconds = 35000000;
+
 bool ParseFloat(const char* s, float* out) {
   char* end = nullptr;
   float v = std::strtof(s, &end);
   if (!end || *end || !(v >= 0) || !std::isfinite(v)) return false;
   *out = v;
+  return true;
+}
+
+// A whole number from 0 to 4294967295, digits only ("-1" is no seed).
+bool ParseSeed(const char* s, unsigned* out) {
+  if (!*s || std::strspn(s, "0123456789") != std::strlen(s)) return false;
+  errno = 0;
+  unsigned long long v = std::strtoull(s, nullptr, 10);
+  if (errno == ERANGE || v > 0xFFFFFFFFull) return false;
+  *out = static_cast<unsigned>(v);
   return true;
 }
 
@@ -130,16 +144,20 @@ int main(int argc, char** argv) {
     } else if (a == "--seconds") {
       float s = 0;
       if (!(v = value()) || !ParseFloat(v, &s)) return Fail("--seconds needs a number of seconds");
+      if (s > kMaxSeconds)
+        return Fail("--seconds " + std::string(v) + " is more than a run can last (at most " +
+                    std::to_string(int(kMaxSeconds)) + ")");
       o.seconds = s;
     } else if (a == "--seed") {
-      if (!(v = value())) return Fail("--seed needs a number");
-      o.seed = static_cast<unsigned>(std::strtoul(v, nullptr, 10));
+      if (!(v = value()) || !ParseSeed(v, &o.seed))
+        return Fail("--seed needs a whole number from 0 to 4294967295");
       o.seeded = true;
     } else if (a == "--data-dir") {
-      if (!(v = value())) return Fail("--data-dir needs a directory");
+      if (!(v = value()) || !*v) return Fail("--data-dir needs a directory");
       o.dataDir = v;
     } else if (a == "--size") {
-      if (!(v = value()) || !ParseSize(v, &o.width, &o.height)) return Fail("--size needs WxH, e.g. 540x960");
+      if (!(v = value()) || !ParseSize(v, &o.width, &o.height))
+        return Fail("--size needs WxH, e.g. 540x960");
     } else if (a == "--scene") {
       if (!(v = value())) return Fail("--scene needs a scene name");
       o.scene = v;
@@ -147,7 +165,7 @@ int main(int argc, char** argv) {
       if (!(v = value())) return Fail("--level needs a chore name");
       o.level = v;
     } else if (a == "--screenshot") {
-      if (!(v = value())) return Fail("--screenshot needs a file name");
+      if (!(v = value()) || !*v) return Fail("--screenshot needs a file name");
       o.screenshot = v;
     } else if (a == "--at") {
       if (!(v = value()) || !ParseFloat(v, &o.at)) return Fail("--at needs a number of seconds");
@@ -158,12 +176,15 @@ int main(int argc, char** argv) {
       if (!(v = value())) return Fail("--sdk-script needs a file");
       o.sdk.script = v;
     } else if (a == "--script") {
-      if (!(v = value())) return Fail("--script needs a file");
+      if (!(v = value()) || !*v) return Fail("--script needs a file");
       o.script = v;
     } else {
       return Fail("unknown flag " + a);
     }
   }
+  if (!o.screenshot.empty() && o.seconds && o.at > *o.seconds + 1e-6f)
+    return Fail("--at " + std::to_string(o.at) + " is after the end of the run (--seconds " +
+                std::to_string(*o.seconds) + "): no picture would be taken");
 
   std::string why;
   if (!o.headless && !engine::Desktop::Available(&why)) {
@@ -183,20 +204,25 @@ int main(int argc, char** argv) {
   }
 
   engine::SetMainThread();
-  engine::Application::SetPersistentDataPath(o.dataDir.empty() ? engine::Application::DefaultDataPath()
-                                                               : o.dataDir);
+  engine::Application::SetPersistentDataPath(
+      o.dataDir.empty() ? engine::Application::DefaultDataPath() : o.dataDir);
   engine::Prefs::UseStore(std::make_shared<engine::FilePrefsStore>(
       engine::Application::persistentDataPath() + "/prefs.json"));
   engine::Random::InitState(o.seeded ? o.seed : static_cast<unsigned>(std::time(nullptr)));
   engine::Screen::Set(o.width, o.height, 160);
   if (!Boot(o)) return 1;
 
-  bool shot = false;
+  bool shot = false, shotFailed = false;
   auto afterFrame = [&](double seconds) {
     if (replay) replay->Apply(seconds);
     if (!o.screenshot.empty() && !shot && seconds + 1e-6 >= o.at) {
       shot = true;
-      if (engine::Renderer::Screenshot(o.screenshot)) engine::Log::Info("screenshot: " + o.screenshot);
+      if (engine::Renderer::Screenshot(o.screenshot)) {
+        engine::Log::Info("screenshot: " + o.screenshot);
+      } else {
+        shotFailed = true;  // the renderer said why
+        return false;
+      }
       if (!o.seconds) return false;  // a screenshot alone ends the run
     }
     return !o.seconds || seconds + 1e-6 < *o.seconds;
@@ -209,7 +235,7 @@ int main(int argc, char** argv) {
     int frames = engine::RunHeadless(run);
     engine::Log::Info("ran " + std::to_string(frames) + " frames");
     engine::Engine::Reset();  // the objects go while every system they use is still there
-    return 0;
+    return shotFailed ? 2 : 0;
   }
 
   engine::Renderer::Enable(true);
@@ -222,5 +248,5 @@ int main(int argc, char** argv) {
   d.afterFrame = afterFrame;
   int rc = engine::Desktop::Run(d);
   engine::Engine::Reset();
-  return rc;
+  return shotFailed ? 2 : rc;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,13 +12,19 @@
 namespace engine {
 
 std::optional<Replay> Replay::Load(const std::string& path, std::string* error) {
+  // A directory opens as an empty stream: it would replay nothing and say nothing.
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    if (error) *error = path + ": can't read the script (it is not a file)";
+    return std::nullopt;
+  }
   std::ifstream in(path);
-  if (!in) {
+  std::stringstream ss;
+  if (in) ss << in.rdbuf();
+  if (!in || in.bad()) {
     if (error) *error = path + ": can't read the script";
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   return Parse(ss.str(), path, error);
 }
 

@@ -1,0 +1,80 @@
+// The game's command line: a flag the run cannot honour is an error with exit status 2 and a
+// line that says which, never a run that quietly does something else.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+Outcome Game(const std::string& args) {
+  Outcome r;
+  std::string cmd = std::string("'") + TIDY_GAME + "' --headless " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "tidy_cli_XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(tmpl.data()));
+    dir = tmpl;
+    data = " --data-dir '" + dir + "/data'";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string dir, data;
+};
+
+TEST_F(CommandLine, FlagsTheRunCannotHonourAreRefused) {
+  fs::create_directory(dir + "/scripts");
+  const std::pair<std::string, const char*> cases[] = {
+      {"--seconds 3.6e7", "--seconds 3.6e7 is more than a run can last"},
+      {"--seconds 1e30", "is more than a run can last"},
+      {"--seed abc", "--seed needs a whole number from 0 to 4294967295"},
+      {"--seed -1", "--seed needs a whole number"},
+      {"--seed 4294967296", "--seed needs a whole number"},
+      {"--seed ''", "--seed needs a whole number"},
+      {"--seconds 1 --screenshot x.png --at 2", "is after the end of the run"},
+      {"--script '" + dir + "/scripts'", "can't read the script (it is not a file)"},
+      {"--data-dir ''", "--data-dir needs a directory"},
+      {"--screenshot ''", "--screenshot needs a file name"},
+  };
+  for (const auto& [args, says] : cases) {
+    SCOPED_TRACE(args);
+    // The data directory comes first, so a case may give its own.
+    Outcome r = Game(data + " " + args);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  std::FILE* f = std::fopen((dir + "/file").c_str(), "w");  // no folder can be made there
+  ASSERT_TRUE(f);
+  std::fclose(f);
+  Outcome r = Game(data + " --seconds 0.2 --screenshot '" + dir + "/file/shot.png' --at 0.1");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("[error]"), std::string::npos) << r.output;
+
+  r = Game(data + " --seconds 0.2 --seed 4294967295 --screenshot '" + dir + "/shot.png' --at 0.1");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::exists(dir + "/shot.png"));
+}
+
+}  // namespace
