@@ -23,6 +23,7 @@
 #include "foundation/data_manager.h"
 #include "foundation/debug_mode.h"
 #include "foundation/main_thread_dispatcher.h"
+#include "foundation/saturating.h"
 #include "foundation/string_extend.h"
 
 using engine::sdk::appsflyer::AppsFlyerAdRevenueMediationNetworkType;
@@ -271,10 +272,10 @@ void AdsManager::HandleStatus(AdType adType, AdEvent adEvent, const std::string&
         if (adType != AdType::AppOpen) AdsToast::ShowNotice("Thanks for watching video...!", 1.5f);
         if (CountsAs(adType) == AdCounter::Interstitial) {
           ++TotalInterSuccess;
-          user->SetAdInterstitial(user->adInterstitial() + 1);
+          user->SetAdInterstitial(AddSaturating<int64_t>(user->adInterstitial(), 1));
         } else if (CountsAs(adType) == AdCounter::Rewarded) {
           ++TotalRewardSuccess;
-          user->SetAdRewarded(user->adRewarded() + 1);
+          user->SetAdRewarded(AddSaturating<int64_t>(user->adRewarded(), 1));
         }
         lastTimeShowAd = engine::Clock::SteadySeconds();
         ++TotalSuccess;

@@ -62,7 +62,17 @@ std::optional<GameData> FileData::Load(const std::string& fileName, bool debugLo
                                std::istreambuf_iterator<char>());
     if (in.bad()) throw std::runtime_error("can't read " + path);
     in.close();
-    std::optional<GameData> data = DecodeGameData(bytes);  // logs its own rejection
+    std::string differences;
+    std::optional<GameData> data = DecodeGameData(bytes, nullptr, &differences);  // logs its own
+    if (data && !differences.empty()) {
+      // Read in part: the original stays beside the next save, which would write over it.
+      fs::copy_file(path, path + ".bad", fs::copy_options::overwrite_existing, ec);
+      if (ec)
+        engine::Log::Error("[LoadData] " + fileName + " cannot be kept as it was in " + path +
+                           ".bad: " + ec.message());
+      else
+        engine::Log::Warning("[LoadData] " + fileName + " is kept as it was in " + path + ".bad");
+    }
     if (!data) {
       // Kept so the player's progress can still be recovered; the next save starts afresh.
       if (engine::KeepAside(path))

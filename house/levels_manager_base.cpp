@@ -2,6 +2,7 @@
 
 #include "engine/core/type_registry.h"
 #include "foundation/player_data.h"
+#include "foundation/saturating.h"
 #include "house/c_level.h"
 #include "house/house_links.h"
 #include "services/firebase_manager.h"
@@ -24,8 +25,8 @@ void LevelsManagerBase::OnDoneLevel() {
   FirebaseManager::LogLevelEnd(static_cast<int>(eLevel), ToString(eLevel));
   PlayerData::DoneLevel(eLevel);
   if (IMainPanel* p = HouseLinks::MainPanel()) p->ShowStarInLevel(false);
-  PlayerData::SetMiniGameCount(PlayerData::MiniGameCount() + 1);
-  PlayerData::SetWinGameCount(PlayerData::WinGameCount() + 1);
+  PlayerData::SetMiniGameCount(AddSaturating(PlayerData::MiniGameCount(), 1));
+  PlayerData::SetWinGameCount(AddSaturating(PlayerData::WinGameCount(), 1));
 }
 
 void LevelsManagerBase::WinLevel(C_Level* houseSpot) {

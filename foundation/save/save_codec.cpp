@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "foundation/save/nrbf_reader.h"
@@ -240,12 +241,16 @@ class Binder {
     return nullptr;
   }
 
+  // "GameConfig: unknown 'x', missing 'y'; UserData: ...", empty when every list matches.
+  const std::string& differences() const { return differences_; }
+
   bool Record(const nrbf::Object& o, const ClassSchema& s, void* record) {
     if (o.kind != nrbf::Object::Kind::Class || g_.ClassOf(o).name != s.name)
       return Fail(std::string(s.name) + " expected, found " +
                   (o.kind == nrbf::Object::Kind::String ? std::string("a string")
                                                         : std::string(g_.ClassOf(o).name)));
     const nrbf::ClassInfo& cls = g_.ClassOf(o);
+    Compare(o.classIndex, s);
     for (size_t i = 0; i < cls.members.size(); ++i) {
       const MemberSchema* m = s.Find(cls.members[i].name, i);
       if (!m) continue;  // a member this game does not know
@@ -306,11 +311,41 @@ class Binder {
   }
 
  private:
+  // Told once per member list, however many objects share it.
+  void Compare(uint32_t classIndex, const ClassSchema& s) {
+    if (compared_.size() <= classIndex) compared_.resize(classIndex + 1);
+    if (compared_[classIndex]) return;
+    compared_[classIndex] = true;
+    const nrbf::ClassInfo& cls = g_.classes[classIndex];
+    bool same = cls.members.size() == s.members.size();
+    for (size_t i = 0; same && i < cls.members.size(); ++i)
+      same = cls.members[i].name == s.members[i].name;
+    if (same) return;  // every file this game writes
+    std::string text;
+    for (size_t i = 0; i < cls.members.size(); ++i)
+      if (!s.Find(cls.members[i].name, i))
+        text += std::string(text.empty() ? "" : ", ") + "unknown '" +
+                std::string(cls.members[i].name) + "'";
+    for (size_t i = 0; i < s.members.size(); ++i) {
+      bool found = i < cls.members.size() && cls.members[i].name == s.members[i].name;
+      for (size_t k = 0; !found && k < cls.members.size(); ++k)
+        found = cls.members[k].name == s.members[i].name;
+      if (!found)
+        text += std::string(text.empty() ? "" : ", ") + "missing '" +
+                std::string(s.members[i].name) + "'";
+    }
+    if (text.empty()) return;
+    differences_ += (differences_.empty() ? "" : "; ") + std::string(s.name) + ": " + text;
+  }
+
   const nrbf::Graph& g_;
   std::string error_;
+  std::string differences_;
+  std::vector<bool> compared_;
 };
 
-std::optional<GameData> Decode(std::span<const uint8_t> bytes, std::string& error) {
+std::optional<GameData> Decode(std::span<const uint8_t> bytes, std::string& error,
+                               std::string& differences) {
   nrbf::Limits limits;
   auto graph = nrbf::Read(bytes, save_schema::ClassNames(), limits, &error);
   if (!graph) return std::nullopt;
@@ -332,20 +367,28 @@ std::optional<GameData> Decode(std::span<const uint8_t> bytes, std::string& erro
     error = binder.error();
     return std::nullopt;
   }
+  differences = binder.differences();
   return data;
 }
 
 }  // namespace
 
-std::optional<GameData> DecodeGameData(std::span<const uint8_t> bytes, std::string* error) {
-  std::string why;
+std::optional<GameData> DecodeGameData(std::span<const uint8_t> bytes, std::string* error,
+                                       std::string* differences) {
+  std::string why, differ;
   std::optional<GameData> data;
   try {
-    data = Decode(bytes, why);
+    data = Decode(bytes, why, differ);
   } catch (const std::exception& e) {
     why = e.what();
   }
-  if (data) return data;
+  if (data) {
+    if (!differ.empty())
+      engine::Log::Warning("[SaveFile] members differ from this game's, the rest loaded: " +
+                           differ);
+    if (differences) *differences = differ;
+    return data;
+  }
   engine::Log::Error("[SaveFile] rejected: " + why);
   if (error) *error = why;
   return std::nullopt;

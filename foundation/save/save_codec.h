@@ -12,10 +12,12 @@
 
 // Reads a save file. A damaged or foreign file gives nothing, logs one error and sets `error`
 // (when given); callers need not log again. Class-typed members that are null keep their
-// default record; null strings stay null; unknown members are skipped; bytes after the graph's
-// end are ignored. Never throws.
-std::optional<GameData> DecodeGameData(std::span<const uint8_t> bytes,
-                                       std::string* error = nullptr);
+// default record; null strings stay null; bytes after the graph's end are ignored. A class whose
+// members differ from this game's list loads what matches (the rest keeps its default) with one
+// warning naming each unknown and each missing member; `differences` (when given) gets that
+// text, so the caller can keep the original file. Never throws.
+std::optional<GameData> DecodeGameData(std::span<const uint8_t> bytes, std::string* error = nullptr,
+                                       std::string* differences = nullptr);
 
 // Writes the graph exactly as the phone platform's formatter lays it out.
 std::vector<uint8_t> EncodeGameData(const GameData& data);

@@ -380,3 +380,25 @@ TEST(DataManager, SceneSetsTheFirstRunRecord) {
 }
 
 }  // namespace
+
+// A file whose member names differ loads what matches, and the original stays beside the saves.
+TEST(DataManager, AFileWithOtherMembersLoadsWhatMatchesAndIsKept) {
+  engine::testing::World w;
+  std::vector<uint8_t> bytes = save_test::FixtureBytes("played.gd");
+  ASSERT_FALSE(bytes.empty());
+  std::string text(bytes.begin(), bytes.end());
+  text.replace(text.find("bundleVersion"), 13, "bundleVersiom");  // one flipped byte
+  bytes.assign(text.begin(), text.end());
+  const std::string path = FileData::PathOf("com.tidyhouse.game");
+  WriteBytes(path, bytes);
+  StartRun(w, 120);
+  EXPECT_EQ(DataManager::GameConfig()->FTUE_Room, "Bedroom") << "the rest is loaded";
+  EXPECT_EQ(DataManager::GameConfig()->bundleVersion, 999999999);
+  EXPECT_EQ(DataManager::UserData()->versionInstall(), 118);
+  EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+  EXPECT_TRUE(Log::Contains("unknown 'bundleVersiom', missing 'bundleVersion'"));
+  EXPECT_TRUE(Log::Contains("kept as it was in " + path + ".bad"));
+  w.Pause(true);
+  EXPECT_EQ(save_test::ReadBytes(path + ".bad"), bytes) << "the save did not take the original";
+  EXPECT_NE(save_test::ReadBytes(path), bytes);
+}

@@ -110,7 +110,8 @@ std::string_view Bytes(const char* s, size_t n) { return {s, n}; }
 struct Outcome {
   std::optional<GameData> data;
   std::string error;
-  int errorsLogged = 0;
+  int errorsLogged = 0, warningsLogged = 0;
+  std::string differences;
   size_t allocated = 0;
 };
 
@@ -119,11 +120,12 @@ Outcome Decode(const std::vector<uint8_t>& bytes) {
   Outcome out;
   g_allocated = 0;
   g_counting = true;
-  auto data = DecodeGameData(bytes, &out.error);
+  auto data = DecodeGameData(bytes, &out.error, &out.differences);
   g_counting = false;
   out.allocated = g_allocated;
   out.data = std::move(data);
   out.errorsLogged = engine::Log::Count(engine::LogLevel::Error);
+  out.warningsLogged = engine::Log::Count(engine::LogLevel::Warning);
   return out;
 }
 
@@ -162,6 +164,7 @@ TEST_F(SaveReaderTolerance, Table) {
     std::vector<uint8_t> bytes;
     const char* refusal;  // a fragment of the reason, or null when the file loads
     std::function<void(GameData& expected)> expect;  // played's values, changed as expected
+    const char* differs = nullptr;  // a member list unlike this game's: what the warning says
   };
   const GameData fresh;
   const Case cases[] = {
@@ -231,18 +234,36 @@ TEST_F(SaveReaderTolerance, Table) {
       {"unknown primitive member", Edited([](nrbf::Graph& g) {
          RenameMember(g, "GameConfig", "bundleVersion", "bundleVersionOld");
        }),
-       nullptr, [&](GameData& e) { e.gameConfig.bundleVersion = fresh.gameConfig.bundleVersion; }},
+       nullptr, [&](GameData& e) { e.gameConfig.bundleVersion = fresh.gameConfig.bundleVersion; },
+       "GameConfig: unknown 'bundleVersionOld', missing 'bundleVersion'"},
       {"unknown string member",
        Edited([](nrbf::Graph& g) { RenameMember(g, "GameConfig", "FTUE_Room", "FTUE_RoomOld"); }),
-       nullptr, [&](GameData& e) { e.gameConfig.FTUE_Room = fresh.gameConfig.FTUE_Room; }},
+       nullptr, [&](GameData& e) { e.gameConfig.FTUE_Room = fresh.gameConfig.FTUE_Room; },
+       "GameConfig: unknown 'FTUE_RoomOld', missing 'FTUE_Room'"},
       {"missing member (both copies)", Edited([](nrbf::Graph& g) {
          DropMember(g, "GameConfig", "_rewardByAd");
          DropMember(g, "GameConfig", "GameConfigBase+_rewardByAd");
        }),
-       nullptr, [&](GameData& e) { e.gameConfig._rewardByAd = fresh.gameConfig._rewardByAd; }},
+       nullptr, [&](GameData& e) { e.gameConfig._rewardByAd = fresh.gameConfig._rewardByAd; },
+       "GameConfig: missing '_rewardByAd', missing 'GameConfigBase+_rewardByAd'"},
       {"missing record member",
        Edited([](nrbf::Graph& g) { DropMember(g, "UserData", "levelData"); }), nullptr,
-       [&](GameData& e) { e.userData.levelData = fresh.userData.levelData; }},
+       [&](GameData& e) { e.userData.levelData = fresh.userData.levelData; },
+       "UserData: missing 'levelData'"},
+      {"a flipped byte in a member name", Patched("bundleVersion", "bundleVersiom"), nullptr,
+       [&](GameData& e) { e.gameConfig.bundleVersion = fresh.gameConfig.bundleVersion; },
+       "GameConfig: unknown 'bundleVersiom', missing 'bundleVersion'"},
+      {"members of two classes differ", Edited([](nrbf::Graph& g) {
+         RenameMember(g, "UserData", "name", "nickname");
+         RenameMember(g, "LevelData", "levelMax", "levelCap");
+       }),
+       nullptr,
+       [&](GameData& e) {
+         e.userData.name = fresh.userData.name;
+         e.userData.levelData.levelMax = fresh.userData.levelData.levelMax;
+       },
+       "UserData: unknown 'nickname', missing 'name'; LevelData: unknown 'levelCap', missing "
+       "'levelMax'"},
       {"copies of a protected field disagree: the later wins", Edited([](nrbf::Graph& g) {
          ValueOf(g, "GameConfig", "GameConfigBase+_rewardByAd").bits = 777;
        }),
@@ -269,6 +290,8 @@ TEST_F(SaveReaderTolerance, Table) {
     }
     ASSERT_TRUE(o.data) << o.error;
     EXPECT_EQ(o.errorsLogged, 0);
+    EXPECT_EQ(o.differences, c.differs ? c.differs : "");
+    EXPECT_EQ(o.warningsLogged, c.differs ? 1 : 0);
     GameData expected = played;
     c.expect(expected);
     EXPECT_EQ(List(*o.data), List(expected));

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -196,6 +197,13 @@ TEST(ManagerBase, OnDoneLevelRecordsTheWinInOrder) {
   m->OnDoneLevel();
   EXPECT_EQ(PlayerData::MiniGameCount(), 2);
   EXPECT_EQ(PlayerData::WinGameCount(), 2);
+
+  // At their maximum they stay there, never wrapping round.
+  PlayerData::SetMiniGameCount(std::numeric_limits<int>::max());
+  PlayerData::SetWinGameCount(std::numeric_limits<int>::max());
+  m->OnDoneLevel();
+  EXPECT_EQ(PlayerData::MiniGameCount(), std::numeric_limits<int>::max());
+  EXPECT_EQ(PlayerData::WinGameCount(), std::numeric_limits<int>::max());
 }
 
 TEST(ManagerBase, OnDoneLevelWithoutTheHousePiecesStillRecords) {

@@ -3,6 +3,7 @@
 //                         else (no load-time bookkeeping)
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -17,11 +18,31 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool ReadFile(const char* path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// False with the reason when the file cannot be had; a folder or a pipe is no save file.
+bool ReadFile(const char* path, std::vector<uint8_t>& out, std::string& why) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec) {
+    why = ec.message();
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    why = "not a file";
+    return false;
+  }
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      why = "cannot be opened";
+      return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) why = "read error";
+    return !in.bad();
+  } catch (const std::exception& e) {
+    why = e.what();
+    return false;
+  }
 }
 
 // Builds the JSON tree; floats go through their shortest text so 8.6 prints as 8.6.
@@ -74,8 +95,9 @@ int main(int argc, char** argv) {
       (command != "dump" && command != "rewrite"))
     return Usage();
   std::vector<uint8_t> bytes;
-  if (!ReadFile(argv[2], bytes)) {
-    std::fprintf(stderr, "savegame: cannot read %s\n", argv[2]);
+  std::string why;
+  if (!ReadFile(argv[2], bytes, why)) {
+    std::fprintf(stderr, "savegame: cannot read %s (%s)\n", argv[2], why.c_str());
     return 1;
   }
   std::string error;
