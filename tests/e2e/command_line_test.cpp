@@ -1,33 +1,21 @@
 // The game's command line: a flag the run cannot honour is an error with exit status 2 and a
 // line that says which, never a run that quietly does something else.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "../run_program.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using test_run::Outcome;
 
-Outcome Game(const std::string& args) {
-  Outcome r;
-  std::string cmd = std::string("'") + TIDY_GAME + "' --headless " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+Outcome Game(const std::string& args) { return test_run::Run(TIDY_GAME, "--headless " + args); }
 
 class CommandLine : public ::testing::Test {
  protected:

@@ -5,11 +5,14 @@
 // is drawn from null, empty, the text of another member, or a text of its own.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 
+#include "../run_program.h"
 #include "engine/core/log.h"
 #include "foundation/save/save_codec.h"
 #include "foundation/save/save_schema.h"
@@ -131,14 +134,9 @@ class SaveFormatterPeer : public ::testing::Test {
   // Runs the peer with `args`; false (and the peer's words in the failure) when it fails.
   bool Peer(const std::string& args) {
 #ifdef TIDY_FORMATTER_PEER
-    std::string cmd = Quoted(TIDY_MONO) + " " + Quoted(TIDY_FORMATTER_PEER) + " " + args + " 2>&1";
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-      std::string out;
-      char buf[256];
-      while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-      if (pclose(p) == 0) return true;
-      ADD_FAILURE() << cmd << "\n" << out;
-    }
+    test_run::Outcome r = test_run::Run(TIDY_MONO, Quoted(TIDY_FORMATTER_PEER) + " " + args);
+    if (r.status == 0) return true;
+    ADD_FAILURE() << "the peer failed: " << args << "\n" << r.output;
 #endif
     return false;
   }

@@ -1,7 +1,6 @@
 // The savegame tool: what it cannot read is one line and status 1, never an abort.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,26 +9,15 @@
 #include <iterator>
 #include <string>
 
+#include "../run_program.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using test_run::Outcome;
 
-Outcome Savegame(const std::string& args) {
-  Outcome r;
-  std::string cmd = std::string("'") + TIDY_SAVEGAME + "' " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+Outcome Savegame(const std::string& args) { return test_run::Run(TIDY_SAVEGAME, args); }
 
 std::string Slurp(const std::string& p) {
   std::ifstream in(p, std::ios::binary);
