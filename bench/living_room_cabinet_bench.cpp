@@ -5,10 +5,13 @@
 #include "chores/kitchen_room_cabinet/c_book_mover.h"
 #include "chores/kitchen_room_cabinet/c_dvd_button.h"
 #include "chores/kitchen_room_cabinet/c_dvd_mover.h"
+#include "chores/kitchen_room_cabinet/c_pictures_mananger.h"
+#include "chores/kitchen_room_cabinet/c_pictures_mover.h"
 #include "chores/kitchen_room_cabinet/c_sofa_mananger.h"
 #include "chores/kitchen_room_cabinet/c_table_cabinet_mananger.h"
 #include "chores/kitchen_room_cabinet/c_table_obj_mover.h"
 #include "chores/kitchen_room_cabinet/c_toy_mover.h"
+#include "chores/kitchen_room_cabinet/c_traget_pictures.h"
 #include "chores/kitchen_room_cabinet/c_tv_mananger.h"
 #include "engine/core/engine.h"
 
@@ -79,4 +82,23 @@ BENCH_FIGURE(frame_tableCabinet) {
            o->c_target->transform()->Find(o->targetName)->position());
   }
   t.Print("tableCabinet");
+}
+
+BENCH_FIGURE(level_load_pictures) { bench::LevelLoad(E_Level::pictures, "pictures"); }
+
+// Every picture hung while the wall shifts along, then the wall's way home.
+BENCH_FIGURE(frame_pictures) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_PicturesMananger*>(DevLevel::Start("pictures"));
+  w.Advance(1.5f);
+  bench::FrameTimes t;
+  for (auto& ref : m->c_picturesMover) {
+    C_PicturesMover* p = ref.get();
+    engine::GameObject* frame = nullptr;
+    for (auto& f : m->c_targetPictures->mh_targetCollider)
+      if (auto* c = f->transform()->Find(p->gameObject()->name)) frame = c->gameObject();
+    t.Drag(w, p->transform()->position(), frame->transform()->position(), 40, 90);
+  }
+  t.Time(150, [&](int) { w.Frames(1); });
+  t.Print("pictures");
 }
