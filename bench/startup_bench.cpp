@@ -1,0 +1,67 @@
+// cold_start: from a fresh engine to the game scene a child can play in (the splash gone,
+// character selection handed over), headless, with the scripted SDKs answering at once. Wall
+// time and the simulated time the start's own waits take; ads off (a build under review), then
+// ads on with every opening ad filled (the age gate left to close by itself).
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "bench/bench.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/sdk/script.h"
+#include "engine/testing/world.h"
+#include "services/splash/ads_splash.h"
+#include "services/splash/build_list.h"
+
+namespace {
+
+struct ColdStart {
+  double wallMs = 0;
+  double simulatedS = 0;
+};
+
+bool Interactive() {
+  using engine::SceneManager;
+  return !engine::FindObjectOfType<AdsSplash>(true) &&
+         SceneManager::GetActiveScene()->buildIndex == 2 &&
+         !SceneManager::GetSceneByBuildIndex(1)->isLoaded;
+}
+
+ColdStart Run(bool adsOn) {
+  auto start = std::chrono::steady_clock::now();
+  engine::testing::World w;
+  engine::sdk::Script::Edit([&](engine::sdk::ScriptData& s) {
+    if (!adsOn) s.firebase.remote = {{"bundleVersion", "0"}};
+  });
+  engine::SceneManager::SetBuildList(startup::BuildList());
+  engine::SceneManager::LoadScene(0);
+  w.Frames(2);  // the splash is there
+  w.WaitUntil(Interactive, 120);
+  ColdStart r;
+  r.wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  r.simulatedS = w.simulatedSeconds();
+  return r;
+}
+
+void Figures(const std::string& name, bool adsOn) {
+  std::vector<double> wall;
+  double simulated = 0;
+  for (int i = 0; i < 5; ++i) {
+    ColdStart r = Run(adsOn);
+    wall.push_back(r.wallMs);
+    simulated = r.simulatedS;  // the same every run
+  }
+  std::sort(wall.begin(), wall.end());
+  bench::Print(name + "_wall", wall[wall.size() / 2], "ms");
+  bench::Print(name + "_simulated", simulated, "s");
+}
+
+}  // namespace
+
+BENCH_FIGURE(cold_start) {
+  Figures("cold_start_ads_off", false);
+  Figures("cold_start_ads_on", true);
+}
