@@ -484,3 +484,70 @@ TEST(StartupThreads, SceneZeroLoadedAgainRunsTheStartAgainWithOneOfEachServiceAn
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpeningAdsThreads, TheSceneLoaderLoadsOnlyWhatIsMissingAndActivatesTheGameScene) {
+  struct Case {
+    const char* name;
+    bool selectionLoaded;
+    int gameIndex;
+    std::vector<std::string> events;
+    int active;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a fresh start",
+            false,
+            2,
+            {"load_scene_main", "load_scene_game", "active_scene_game"},
+            2},
+           {"character selection already there",
+            true,
+            2,
+            {"load_scene_game", "active_scene_game"},
+            2},
+           {"the game index is the main one",
+            false,
+            1,
+            {"load_scene_main", "active_scene_game"},
+            1},
+       }) {
+    SCOPED_TRACE(c.name);
+    engine::testing::World w;
+    ads_test::StartRun(w);
+    SetTestBuildList();
+    if (c.selectionLoaded) {
+      SceneManager::LoadScene(1);
+      w.Frames(1);
+    }
+    const size_t before = Sent().size();
+    // A splash that is never switched on: only its scene loader runs, on another object.
+    auto* g = engine::GameObject::Create("Splash");
+    g->SetActive(false);
+    auto* splash = g->AddComponent<AdsSplash>();
+    splash->loadSceneGameIndex = c.gameIndex;
+    auto* host = engine::GameObject::Create("Host")->AddComponent<engine::Behaviour>();
+    engine::DontDestroyOnLoad(host->gameObject());
+    engine::DontDestroyOnLoad(g);
+    ASSERT_TRUE(ads_test::RunToEnd(w, host, splash->IELoadGameScene()));
+    const std::vector<std::string> all = Sent();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + before, all.end()), c.events);
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, c.active);
+    EXPECT_TRUE(SceneManager::GetSceneByBuildIndex(1)->isLoaded);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AgeGateThreads, WithoutAPolicyLinkTheNoticeIsHiddenAndTheButtonDoesNothing) {
+  engine::testing::World w;
+  Boot({.editSettings = [](AdsSettings& s) { s.urlPrivacyPolicyANDROID.clear(); }});
+  ASSERT_TRUE(w.WaitUntil([] { return Splash() && Splash()->actionScreen->activeSelf(); }, 60));
+  AdsSplash* s = Splash();
+  EXPECT_FALSE(s->consentNotice->activeSelf());
+  EXPECT_EQ(s->privacyPolicyButton->onClick.listenerCount(), 0u);
+}
+
+}  // namespace

@@ -42,6 +42,7 @@ struct StartOptions {
   std::map<std::string, std::string> remote{};  // remote configuration values
   std::function<void(sdk::ScriptData&)> script{};
   bool settings = true;  // false: the settings asset is left to the resources
+  std::function<void(AdsSettings&)> editSettings{};
 };
 
 // Scene 0 is the real file; 1 and 2 are stand-ins the tests can recognise.
@@ -70,6 +71,7 @@ inline void Boot(const StartOptions& o = {}) {
     auto settings = std::make_shared<AdsSettings>(*AdsSettings::LoadOrThrow());
     settings->ADMOB_Android.mrecOpenIds = o.mrecIds;
     settings->ADMOB_Android.interOpenIds = o.interIds;
+    if (o.editSettings) o.editSettings(*settings);
     AdsManager::SetSettingsAds(settings);
   }
   SetTestBuildList();
