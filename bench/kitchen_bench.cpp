@@ -7,6 +7,7 @@
 
 #include "bench/bench.h"
 #include "chores/kitchen_room_cabinet/c_fridge_mananger.h"
+#include "chores/kitchen_room_cabinet/c_stove_mananger.h"
 #include "chores/kitchen_room_cabinet/c_table_kithen_mananger.h"
 #include "chores/kitchen_room_cabinet/c_table_kithen_tools.h"
 #include "chores/kitchen_room_cabinet/c_window_mananger.h"
@@ -151,4 +152,28 @@ BENCH_FIGURE(frame_fridge) {
   }
   if (m->_count != 0) bench::Print("frame_fridge_unfinished", m->_count, "products");
   PrintFrames("frame_fridge", t);
+}
+
+BENCH_FIGURE(level_load_stove) { bench::Print("level_load_stove", ColdLoad(E_Level::stove), "ms"); }
+
+// The ten things and then the two pots carried onto their places and flown in.
+BENCH_FIGURE(frame_stove) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_StoveMananger*>(DevLevel::Start("stove"));
+  w.Advance(1.3f);
+  std::vector<double> t;
+  auto frame = [&t](auto&& step) { t.push_back(Timed(step)); };
+  auto carry = [&](C_Dishes_2* d) {
+    w.WaitUntil([&] { return d->_activ; }, 3);
+    const engine::vec3 from = d->transform()->position();
+    const engine::vec3 to = d->c_target->transform()->Find(d->targetName)->position();
+    w.Press(from);
+    for (int i = 1; i <= 30; ++i) frame([&] { w.MoveTo(from + (to - from) * (i / 30.0f), 1); });
+    w.Release();
+    for (int i = 0; i < 15; ++i) frame([&] { w.Frames(1); });
+  };
+  for (auto& d : m->c_dishes) carry(d.get());
+  for (auto& d : m->c_dishesPots) carry(d.get());
+  if (m->_count != -2) bench::Print("frame_stove_unfinished", m->_count, "steps");
+  PrintFrames("frame_stove", t);
 }

@@ -188,6 +188,17 @@ const Fault kFridgeFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fridge, LayoutFaults, ::testing::ValuesIn(kFridgeFaults));
 
+const Fault kStoveFaults[] = {
+    {"the pan shelf's collider renamed",
+     [](json& d) { At(d, "Holders/PanShelf/Target/Pans")["name"] = "Pots"; },
+     "Stove/Items/Pan: exactly one collider must be named Pans", "stove", "Stove"},
+    {"a pot without its slide",
+     [](json& d) { Comp(d, "C_StoveMananger")["mh_pots"] = {"Stove/PotSlides/Slide0"}; },
+     "the stove needs 2 pots, 2 pot start points, 2 slides", "stove", "Stove"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stove, LayoutFaults, ::testing::ValuesIn(kStoveFaults));
+
 // The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
 // (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
 // behind it.
