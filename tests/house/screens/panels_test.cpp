@@ -233,3 +233,28 @@ TEST(MainPanel, SwitchesStarsAndTheGiftBar) {
 }
 
 }  // namespace
+
+namespace {
+TEST(PanelsPicture, TheMainPanelInTheHouseAndInAChoreAndTheGiftDialog) {
+  GameScreens s;
+  PlayerData::SetStarAmount(12);
+  PlayerData::SetMiniGameCount(2);
+  MainPanel* p = MainPanel::instance.get();
+  p->ShowChooseCharacterBtn(true);
+  p->ShowProcessGift(true, true);
+  Gift* gift = AddGiftBox();
+  s.w.Advance(0.5f);
+  ASSERT_TRUE(Renderer::Screenshot(ShotPath(s.w, "main_panel_house.png")));
+  p->ShowGameObjects(false);
+  p->ShowChooseCharacterBtn(false);
+  p->ShowStarInLevel(true);
+  gift->gameObject()->SetActive(false);
+  s.w.Frames(1);
+  ASSERT_TRUE(Renderer::Screenshot(ShotPath(s.w, "main_panel_chore.png")));
+  p->ShowGameObjects(true);
+  p->ShowStarInLevel(false);
+  GiftDialog()->Show(false);
+  s.w.Advance(3.5f);
+  ASSERT_TRUE(Renderer::Screenshot(ShotPath(s.w, "gift_dialog.png")));
+}
+}  // namespace

@@ -38,9 +38,15 @@ inline std::string ShotPath(const engine::testing::World& w, const std::string& 
 
 // A layout of the resources copied under a slot object, as the game scene does.
 inline engine::GameObject* AddLayout(const std::string& name, engine::Transform* parent = nullptr) {
-  engine::GameObject* slot = engine::GameObject::Create(name + " slot");
+  // Under a canvas the slot is a full-screen rectangle, as the game scene's are.
+  engine::GameObject* slot = parent ? engine::CreateUIObject(name + " slot", parent)
+                                    : engine::GameObject::Create(name + " slot");
   slot->SetActive(false);  // it wakes with its layout set
-  if (parent) slot->transform()->SetParent(parent, false);
+  if (auto* rt = dynamic_cast<engine::RectTransform*>(slot->transform())) {
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});
+  }
   auto* s = slot->AddComponent<LayoutSlot>();
   s->layout = engine::Resources::LoadTemplate(name);
   slot->SetActive(true);
