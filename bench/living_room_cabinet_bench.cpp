@@ -12,6 +12,8 @@
 #include "chores/kitchen_room_cabinet/c_table_obj_mover.h"
 #include "chores/kitchen_room_cabinet/c_toy_mover.h"
 #include "chores/kitchen_room_cabinet/c_traget_pictures.h"
+#include "chores/kitchen_room_cabinet/c_trash_mananger.h"
+#include "chores/kitchen_room_cabinet/c_trash_mover.h"
 #include "chores/kitchen_room_cabinet/c_tv_mananger.h"
 #include "engine/core/engine.h"
 
@@ -101,4 +103,19 @@ BENCH_FIGURE(frame_pictures) {
   }
   t.Time(150, [&](int) { w.Frames(1); });
   t.Print("pictures");
+}
+
+BENCH_FIGURE(level_load_trash) { bench::LevelLoad(E_Level::trash, "trash"); }
+
+// Every scrap carried into the bin, then the box sliding out.
+BENCH_FIGURE(frame_trash) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_TrashMananger*>(DevLevel::Start("trash"));
+  w.Advance(1.5f);
+  bench::FrameTimes t;
+  for (auto& ref : m->c_trashMover)
+    t.Drag(w, ref->transform()->position(), m->thungRacTf->position() + engine::vec3(0, 1.4f, 0),
+           40, 60);
+  t.Time(90, [&](int) { w.Frames(1); });
+  t.Print("trash");
 }
