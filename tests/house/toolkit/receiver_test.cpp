@@ -56,8 +56,10 @@ TEST(ReceiverField, LinksTheManagerAndFollowsTheCopy) {
   ASSERT_TRUE(copied->manager);
   EXPECT_EQ(copied->manager.get(), static_cast<IItemDoneMove*>(b->GetComponent<CountingManager>()));
 
+  // A link held apart from the item, as a field of a longer-lived object would be.
+  Receiver<IItemDoneMove> held = copied->manager;
   DestroyImmediate(b);
-  EXPECT_FALSE(copied->manager) << "a destroyed manager leaves the link empty";
+  EXPECT_FALSE(held) << "a destroyed manager leaves the link empty";
 }
 
 TEST(ReceiverField, ALinkToWhatCannotReceiveIsALayoutError) {
