@@ -182,13 +182,13 @@ void C_RegKithen::ProbePoints(std::vector<engine::Transform*>& out) {
   for (auto& t : mh_rays) out.push_back(t.get());
 }
 
-ScrubTool::Stroke C_RegKithen::OnHit(engine::GameObject* hit, engine::Transform* probe) {
+ScrubTool::Stroke C_RegKithen::OnHit(engine::GameObject* hit, engine::Transform*, vec3 at) {
   auto* stain = hit->GetComponent<C_MudKithen>();
   if (!stain) return Stroke::Ignored;
   StartLoop(WorkLoop::Rub);
   int id = 0;
   const bool cleared = stain->Used(id);
-  const vec3 p{probe->position().x, probe->position().y, transform()->position().z - 0.01f};
+  const vec3 p{at.x, at.y, transform()->position().z - 0.01f};
   if (id == 1 && dust1) dust1->Show(p, false, 0.2f);
   if (id == 2 && dust2) dust2->Show(p, false, 0.2f);
   if (id == 3 && dust_water) dust_water->Show(p, false, 0.1f);

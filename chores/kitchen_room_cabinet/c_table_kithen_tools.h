@@ -125,7 +125,7 @@ class C_RegKithen : public ScrubTool {
  protected:
   void ProbePoints(std::vector<engine::Transform*>& out) override;
   void OnPressed() override {}  // a press alone does nothing
-  Stroke OnHit(engine::GameObject* hit, engine::Transform* probe) override;
+  Stroke OnHit(engine::GameObject* hit, engine::Transform* probe, engine::vec3 at) override;
   void OnReleased() override;
 
  private:

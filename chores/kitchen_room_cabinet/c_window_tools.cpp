@@ -119,7 +119,7 @@ engine::Routine C_WashingWindow::IEActivGame() {
   _activ = true;
 }
 
-ScrubTool::Stroke C_WashingWindow::OnHit(engine::GameObject*, engine::Transform* probe) {
+ScrubTool::Stroke C_WashingWindow::OnHit(engine::GameObject*, engine::Transform* probe, vec3) {
   if (_count >= kBubbles) return Stroke::Ignored;
   const int n = static_cast<int>(c_buble.size());
   if (soaps && soaps->Show(probe, 0.2f, transform()->parent())) {
@@ -220,7 +220,7 @@ void C_RegWindow::OnDragFrame() {
   if (C_Arrows* a = C_Arrows::mc_this.get()) a->f_DiectivArrow();
 }
 
-ScrubTool::Stroke C_RegWindow::OnHit(engine::GameObject* hit, engine::Transform* probe) {
+ScrubTool::Stroke C_RegWindow::OnHit(engine::GameObject* hit, engine::Transform* probe, vec3) {
   if (dusts) dusts->Show(probe, 0.2f, nullptr);
   StartLoop(WorkLoop::WindowRag);
   auto* b = hit->GetComponent<C_BubleWindow>();

@@ -85,7 +85,7 @@ class C_WashingWindow : public ScrubTool {
 
  protected:
   void ProbePoints(std::vector<engine::Transform*>& out) override { out.push_back(mh_ray.get()); }
-  Stroke OnHit(engine::GameObject* hit, engine::Transform* probe) override;
+  Stroke OnHit(engine::GameObject* hit, engine::Transform* probe, engine::vec3 at) override;
   void OnNoHit(bool anyCollider) override;
   void OnReleased() override;
 
@@ -121,7 +121,7 @@ class C_RegWindow : public ScrubTool {
   void ProbePoints(std::vector<engine::Transform*>& out) override;
   void OnPressed() override;
   void OnDragFrame() override;
-  Stroke OnHit(engine::GameObject* hit, engine::Transform* probe) override;
+  Stroke OnHit(engine::GameObject* hit, engine::Transform* probe, engine::vec3 at) override;
   void OnReleased() override;
   engine::Transform* BobPart() override { return render.get(); }
 

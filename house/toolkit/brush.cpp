@@ -1,17 +1,23 @@
 #include "house/toolkit/brush.h"
 
-#include <cmath>
-
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
+#include "engine/core/tween.h"
 #include "engine/core/type_registry.h"
-#include "foundation/event_dispatcher.h"
 #include "house/c_saund_mananger.h"
 #include "house/toolkit/c_arrows.h"
 #include "house/toolkit/mover_kit.h"
 #include "house/toolkit/mud.h"
 
 using engine::vec3;
+
+Brush::Brush()
+    : ScrubTool({.minStep = 0.1f,
+                 .gate = Gate::PerAxis,
+                 .probe = Probe::Backward,
+                 .tag = "Mud",
+                 .wobble = Wobble::Turn,
+                 .wobbleSize = 30,
+                 .eventName = {}}) {}  // it posts its brushName
 
 void Brush::Awake() { startLocalPos = transform()->localPosition(); }
 
@@ -34,24 +40,31 @@ void Brush::StartGame(LevelsManagerBase* lmb) {
   });
 }
 
-void Brush::Press() {
+void Brush::OnPressed() {
+  if (isDown) return;
   isDown = true;
   C_SaundMananger::f_SaundLevelClick(SoundDefine::TakeItems, 1);
   if (C_Arrows* a = C_Arrows::mc_this.get()) a->f_DiectivArrow();
 }
 
-void Brush::OnMouseDown() {
-  if (active && !isDown) Press();
+void Brush::OnDragFrame() { OnPressed(); }
+
+void Brush::ProbePoints(std::vector<engine::Transform*>& out) {
+  for (const auto& t : rayTfs) out.push_back(t.get());
 }
 
-RayProbe Brush::StrokeProbe() const {
+RayProbe Brush::StrokeProbe(std::vector<engine::Transform*>* from) {
   RayProbe p;
   if (!rayTfs.empty()) {
     for (const auto& t : rayTfs)
-      if (t) p.origins.push_back(t->position() + vec3(0, 0, 2));
+      if (t) {
+        p.origins.push_back(t->position() + vec3(0, 0, 2));
+        if (from) from->push_back(t.get());
+      }
   } else if (rayTf) {
     engine::vec2 box = boxCollider ? engine::vec2(boxCollider->size) : engine::vec2(0);
     p = RayProbe::Five(rayTf->position() + vec3(0, 0, 2), box, vec3(0), nullptr);
+    if (from) from->assign(p.origins.size(), nullptr);
   }
   p.direction = -transform()->forward();
   // Only dirt counts: a tagged collider that carries a surface.
@@ -61,7 +74,7 @@ RayProbe Brush::StrokeProbe() const {
   return p;
 }
 
-ToolSurface* Brush::Probe(vec3* point) const {
+ToolSurface* Brush::Probe(vec3* point) {
   const RayProbe p = StrokeProbe();
   engine::RaycastHit hit;
   int i = p.Cast(&hit);
@@ -70,61 +83,18 @@ ToolSurface* Brush::Probe(vec3* point) const {
   return ToolSurface::Of(hit.gameObject);
 }
 
-void Brush::OnMouseDrag() {
-  if (!active) return;
-  if (!isDown) Press();
-  engine::vec2 touch = MoverKit::PointerWorld();
-  vec3 p = transform()->position();
-  transform()->SetPosition({touch.x, touch.y, p.z});
-  if (std::abs(touch.x - mouseDragOldPos.x) < 0.1f && std::abs(touch.y - mouseDragOldPos.y) < 0.1f)
-    return;
-  mouseDragOldPos = touch;
-  vec3 point;
-  ToolSurface* spot = Probe(&point);
-  if (!spot) return;
-  if (C_SaundMananger::f_SaundLevelLong(WorkLoop::Rub, 1)) rubbing_ = true;
-  const int kind = spot->PuffKind();  // read first: a cleared spot may be gone
+ScrubTool::Stroke Brush::OnHit(engine::GameObject* hit, engine::Transform*, vec3 at) {
+  ToolSurface* spot = ToolSurface::Of(hit);
+  if (!spot) return Stroke::Ignored;
+  StartLoop(WorkLoop::Rub);
+  const int kind = spot->PuffKind();  // read first: the clearing stroke may end the chore
   const bool cleared = spot->Apply(Mud::kScrub);
   Dusts* puffs = kind == 2 ? dust2.get() : kind == 1 ? dust1.get() : nullptr;
-  if (puffs) puffs->Show(point, true, 0.2f);
-  if (!isRotateRunning && !cleared) StartWobble();
-  rotateTimeCnt = 0.5f;
+  if (puffs) puffs->Show(at, true, 0.2f);
+  return cleared ? Stroke::Cleared : Stroke::Worked;
 }
 
-void Brush::StartWobble() {
-  isRotateRunning = true;
-  engine::Ref<Brush> self = this;
-  wobble_ = engine::DOLocalRotate(transform(), vec3(0, 0, -30), 0.3f).OnComplete([self] {
-    if (!self || !self->isRotateRunning) return;
-    self->wobble_ = engine::DOLocalRotate(self->transform(), vec3(0, 0, 30), 0.3f)
-                        .SetLoops(-1, engine::LoopType::Yoyo)
-                        .SetEase(engine::Ease::Linear);
-  });
-}
-
-void Brush::StopWobble() {
-  wobble_.Kill();
-  wobble_ = engine::DOLocalRotate(transform(), vec3(0), 0.2f);
-  isRotateRunning = false;
-}
-
-void Brush::StopRubbing() {
-  if (!rubbing_) return;
-  rubbing_ = false;
-  C_SaundMananger::f_SaundLongDone();
-}
-
-void Brush::Update() {
-  if (rotateTimeCnt <= 0) return;
-  rotateTimeCnt -= engine::Time::deltaTime;
-  if (rotateTimeCnt <= 0 && isRotateRunning) StopWobble();
-}
-
-void Brush::OnMouseUp() {
-  if (isRotateRunning) StopWobble();
-  StopRubbing();
-  if (!active) return;
-  EventDispatcherExtension::PostEvent(this, EventID::OnClick, brushName);
+void Brush::OnReleased() {
   isDown = false;
   Return();
 }
@@ -140,8 +110,8 @@ void Brush::Return() {
 }
 
 void Brush::Hide(std::function<void()> ac) {
-  if (isRotateRunning) StopWobble();
-  StopRubbing();
+  if (isRotateRunning) ResetWobble();
+  StopLoop();
   active = false;
   engine::Transform* tf = transform();
   engine::Tweens::Sequence()
@@ -154,4 +124,4 @@ void Brush::Hide(std::function<void()> ac) {
 }
 
 ENGINE_COMPONENT(Brush, rayTf, boxCollider, brushName, rayTfs, dust1, dust2, levelsManagerBase,
-                 active, isDown, mouseDragOldPos, startLocalPos, isRotateRunning, rotateTimeCnt);
+                 isDown, startLocalPos);

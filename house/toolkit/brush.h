@@ -1,7 +1,7 @@
-// Brush: the scrub tool of the newer chores (a brush, sponge or cloth). Dragged over the
-// scene, every finger step of 0.1 or more probes from behind for a surface tagged "Mud" (a
-// `Mud` spot, or any other `ToolSurface`) and wears it by 0.03, wobbling, puffing and rubbing
-// while it touches dirt.
+// Brush: the scrub tool of the newer chores (a brush, sponge or cloth), on the scrub-tool core.
+// Dragged over the scene, every finger step of 0.1 or more (in x or y) probes from behind for
+// a surface tagged "Mud" (a `Mud` spot, or any other `ToolSurface`) and wears it by 0.03,
+// wobbling, puffing and rubbing while it touches dirt.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,15 +10,16 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
-#include "engine/core/tween.h"
 #include "engine/physics/box_collider.h"
 #include "house/levels_manager_base.h"
 #include "house/toolkit/dusts.h"
-#include "house/toolkit/mover_kit.h"
+#include "house/toolkit/scrub_tool.h"
 #include "house/toolkit/tool_surface.h"
 
-class Brush : public engine::Behaviour {
+class Brush : public ScrubTool {
  public:
+  Brush();
+
   engine::Ref<engine::Transform> rayTf;  // centre of the five-point probe
   engine::Ref<engine::BoxCollider> boxCollider;
   std::string brushName;
@@ -26,12 +27,12 @@ class Brush : public engine::Behaviour {
   engine::Ref<Dusts> dust1;
   engine::Ref<Dusts> dust2;
   engine::Ref<LevelsManagerBase> levelsManagerBase;
-  bool active = false;
+  bool& active = state_.active;
   bool isDown = false;
-  engine::vec2 mouseDragOldPos{0};
+  engine::vec2& mouseDragOldPos = state_.lastStep;
   engine::vec3 startLocalPos{0};  // parked, where the layout puts it
-  bool isRotateRunning = false;
-  float rotateTimeCnt = 0;
+  bool& isRotateRunning = state_.wobbling;
+  float& rotateTimeCnt = state_.restTimer;
 
   void Awake() override;
   void ActiveGame();
@@ -39,21 +40,16 @@ class Brush : public engine::Behaviour {
   void Return();
   void Hide(std::function<void()> ac);
 
-  void OnMouseDown() override;
-  void OnMouseDrag() override;  // the scrub step
-  void OnMouseUp() override;
-  void Update() override;  // the wobble timer
-
-  // From 2 units behind the probe points along -z, for dirt tagged "Mud".
-  RayProbe StrokeProbe() const;
+  // The probe: rayTfs, or the five points around rayTf, 2 units behind, run towards the camera.
+  RayProbe StrokeProbe(std::vector<engine::Transform*>* from = nullptr) override;
   // The probe alone: the surface tagged "Mud" hit first, or null.
-  ToolSurface* Probe(engine::vec3* point = nullptr) const;
+  ToolSurface* Probe(engine::vec3* point = nullptr);
 
- private:
-  void Press();
-  void StartWobble();
-  void StopWobble();
-  void StopRubbing();
-  engine::Tween wobble_;
-  bool rubbing_ = false;  // the rubbing loop is ours to stop
+ protected:
+  void ProbePoints(std::vector<engine::Transform*>& out) override;
+  void OnPressed() override;
+  void OnDragFrame() override;  // a drag that starts on it presses it first
+  Stroke OnHit(engine::GameObject* hit, engine::Transform* probe, engine::vec3 at) override;
+  void OnReleased() override;
+  std::string PostName() const override { return brushName; }
 };

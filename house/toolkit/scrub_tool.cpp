@@ -27,7 +27,11 @@ void ScrubTool::OnMouseDrag() {
   const vec2 touch = MoverKit::PointerWorld();
   const vec3 p = transform()->position();
   transform()->SetPosition({touch.x, touch.y, settings_.fixedZ ? settings_.followZ : p.z});
-  if (glm::distance(touch, state_.lastStep) < settings_.minStep) return;
+  const vec2 d = touch - state_.lastStep;
+  const float m = settings_.minStep;
+  if (settings_.gate == Gate::Distance ? glm::length(d) < m
+                                       : std::abs(d.x) < m && std::abs(d.y) < m)
+    return;
   state_.lastStep = touch;
 
   std::vector<engine::Transform*> from;
@@ -43,7 +47,7 @@ void ScrubTool::OnMouseDrag() {
     OnNoHit(any);
     return;
   }
-  const Stroke s = OnHit(hit.gameObject, from[size_t(i)]);
+  const Stroke s = OnHit(hit.gameObject, from[size_t(i)], probe.origins[size_t(i)]);
   if (s == Stroke::Ignored) return;
   if (s == Stroke::Worked && !state_.wobbling) StartWobble();
   state_.restTimer = settings_.restTime;
@@ -66,10 +70,10 @@ RayProbe ScrubTool::StrokeProbe(std::vector<engine::Transform*>* from) {
 
 void ScrubTool::OnMouseUp() {
   if (state_.wobbling) ResetWobble();
+  StopLoop();  // the loop ends with the stroke, whatever the tool's state
   if (!state_.active) return;
-  if (!settings_.eventName.empty())
-    EventDispatcherExtension::PostEvent(this, EventID::OnClick, settings_.eventName);
-  StopLoop();
+  const std::string name = PostName();
+  if (!name.empty()) EventDispatcherExtension::PostEvent(this, EventID::OnClick, name);
   OnReleased();
 }
 
@@ -127,7 +131,7 @@ void ScrubTool::ResetWobble() {
       wobble_ = engine::DOLocalMoveY(part, 0, 0.2f);
     }
   } else if (settings_.wobble == Wobble::Turn) {
-    engine::Tweens::Kill(transform());
+    // Only the wobble goes: a move of the tool under way (its return) carries on.
     wobble_ = engine::DOLocalRotate(transform(), engine::ToEulerDegrees(state_.restRotation), 0.2f);
   }
 }

@@ -12,7 +12,7 @@
 //     std::vector<engine::Ref<engine::Transform>> mh_rays;
 //    protected:
 //     void ProbePoints(std::vector<engine::Transform*>& out) override { ...mh_rays... }
-//     Stroke OnHit(engine::GameObject* g, engine::Transform* at) override;  // wipe it
+//     Stroke OnHit(engine::GameObject* g, engine::Transform*, engine::vec3 at) override;
 //     void OnReleased() override { StartRoutine("IEReturn", IEReturn()); }
 //   };
 #pragma once
@@ -36,8 +36,13 @@ class ScrubTool : public engine::Behaviour {
     Bob,   // the picture moves to -size in local y, then between ±size, endlessly
     Turn,  // the tool turns to -size degrees about z, then between ±size, linear, endlessly
   };
+  enum class Gate {
+    Distance,  // a step is at least minStep away in the plane
+    PerAxis,   // a step is at least minStep away in x or in y
+  };
   struct Settings {
     float minStep = 0.5f;  // a step shorter than this (in x and y) only moves the tool
+    Gate gate = Gate::Distance;
     Probe probe = Probe::Forward;
     std::string tag;  // the colliders the tool works on
     Wobble wobble = Wobble::None;
@@ -72,7 +77,8 @@ class ScrubTool : public engine::Behaviour {
   // A stroke's probe from where the tool is now: its probe points in order (the transforms
   // they come from in *from), along its probe direction, matching its tag. The layout checker
   // casts it too.
-  RayProbe StrokeProbe(std::vector<engine::Transform*>* from = nullptr);
+  // A tool whose probe points are not transforms of its own gives null for them in *from.
+  virtual RayProbe StrokeProbe(std::vector<engine::Transform*>* from = nullptr);
 
   // The wobble eases back (also on every release).
   void ResetWobble();
@@ -89,12 +95,15 @@ class ScrubTool : public engine::Behaviour {
   virtual void OnPressed();
   // Every drag frame of an active tool, before it moves.
   virtual void OnDragFrame() {}
-  // The first collider carrying the tag, met by the ray from that probe point.
-  virtual Stroke OnHit(engine::GameObject* hit, engine::Transform* probe) = 0;
+  // The first collider carrying the tag, met by the ray from that probe point (`at`; `probe`
+  // is its transform, or null for a point the tool works out itself).
+  virtual Stroke OnHit(engine::GameObject* hit, engine::Transform* probe, engine::vec3 at) = 0;
   // A step whose rays found nothing tagged; `anyCollider`: some ray met another collider.
   virtual void OnNoHit(bool /*anyCollider*/) {}
   // An active release, after the post and the loop's stop.
   virtual void OnReleased() {}
+  // The name posted with OnClick on an active release.
+  virtual std::string PostName() const { return settings_.eventName; }
   // The part that bobs (Wobble::Bob); the tool itself turns.
   virtual engine::Transform* BobPart() { return nullptr; }
 
