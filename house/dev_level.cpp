@@ -1,14 +1,27 @@
 #include "house/dev_level.h"
 
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/loader.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "house/c_saund_mananger.h"
-#include "house/level_pool.h"
-#include "house/toolkit/c_particle.h"
+#include "foundation/data_manager.h"
+#include "house/c_game_mananger.h"
+#include "house/levels_manager_base.h"
+
+// The house needs the user record; without the start-up nobody loaded it.
+void DevLevel::LoadPlayerData() {
+  if (DataManager::UserData()) return;
+  DataManager* dm = DataManager::instance.get();
+  if (!dm) {
+    dm = engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
+    dm->bundleVersion = engine::Application::buildNumber();
+  }
+  dm->StartRoutine("Load", dm->Load());
+}
 
 bool DevLevel::LoadGameScene() {
+  LoadPlayerData();
   const std::string file = engine::Resources::assetsDir() + "/Scenes/Game.json";
   try {
     auto roots =
@@ -18,8 +31,6 @@ bool DevLevel::LoadGameScene() {
     engine::Log::Error(e.what());
     return false;
   }
-  if (auto* s = engine::FindObjectOfType<C_SaundMananger>()) s->f_Init();
-  if (auto* p = engine::FindObjectOfType<C_Particle>()) p->f_Init();
   return true;
 }
 
@@ -30,13 +41,8 @@ LevelsManagerBase* DevLevel::Start(const std::string& levelName) {
     return nullptr;
   }
   if (!LoadGameScene()) return nullptr;
-  LevelPool* pool = engine::FindObjectOfType<LevelPool>();
-  Level* l = pool ? pool->Get(*level) : nullptr;
-  if (!l || !l->mananger) {
-    engine::Log::Error("--level: " + ToString(*level) + " could not be opened");
-    return nullptr;
-  }
-  l->gameObject()->SetActive(true);
-  l->mananger->BeginGame();
-  return l->mananger.get();
+  C_GameMananger* gm = engine::FindObjectOfType<C_GameMananger>();
+  LevelsManagerBase* m = gm ? gm->OpenAtBoot(*level) : nullptr;
+  if (!m) engine::Log::Error("--level: " + ToString(*level) + " could not be opened");
+  return m;
 }

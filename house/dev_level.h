@@ -1,6 +1,6 @@
-// DevLevel: one chore started straight from the command line (`--level shoes`), for
-// development, until the level controller exists. It builds the game scene's shared objects,
-// starts their singletons as the controller will, and opens the chore through the level pool.
+// DevLevel: the development road into one chore (`--level shoes`). It loads the game scene
+// with the player's data and lets the level controller open the chore at once, without the
+// house start; winning or leaving it brings the child into the house as usual.
 #pragma once
 #include <string>
 
@@ -8,10 +8,13 @@ class LevelsManagerBase;
 
 class DevLevel {
  public:
-  // assets/Scenes/Game.json into the active scene, then the sound manager's and the effects'
-  // start calls. False, with the loader's error line, when the file does not load.
+  // The player's data (loaded from the data directory when no start-up ran), then
+  // assets/Scenes/Game.json into the active scene. False, with the loader's error line, when
+  // the file does not load.
   static bool LoadGameScene();
-  // The game scene, then the chore named by its E_Level name (any letter case) or number:
-  // switched on and its manager's BeginGame called. Null, with an error line, when it fails.
+  // The player's data, loaded from the data directory when no start-up has loaded it.
+  static void LoadPlayerData();
+  // The game scene, then the chore named by its E_Level name (any letter case) or number,
+  // opened by the level controller. Null, with an error line, when it fails.
   static LevelsManagerBase* Start(const std::string& levelName);
 };
