@@ -47,7 +47,7 @@ void C_GameMananger::Boot() {
   if (!mc_this) mc_this = this;
   OffLevels();
   if (mh_buttonHause) mh_buttonHause->SetActive(false);
-  if (c_saundMananger) c_saundMananger->f_Init();
+  if (c_saundMananger && C_SaundMananger::mc_this != c_saundMananger) c_saundMananger->f_Init();
   if (c_borderAuto) c_borderAuto->StartGame();
   if (c_particle) c_particle->f_Init();
   if (c_returnButton) c_returnButton->f_Init();

@@ -69,6 +69,7 @@ class C_GameMananger : public engine::Behaviour {
   // Development (--level): boots straight into a chore, without the house start; the
   // chore's manager, or null with an error line when it cannot be opened.
   LevelsManagerBase* OpenAtBoot(E_Level level);
+  void HoldBoot() { booted_ = true; }  // the scene serves a test or tool: no house
 
  private:
   engine::Routine IEBoot();

@@ -7,6 +7,8 @@
 #include "engine/core/resources.h"
 #include "foundation/data_manager.h"
 #include "house/c_game_mananger.h"
+#include "house/c_saund_mananger.h"
+#include "house/toolkit/c_particle.h"
 #include "house/levels_manager_base.h"
 
 // The house needs the user record; without the start-up nobody loaded it.
@@ -20,7 +22,7 @@ void DevLevel::LoadPlayerData() {
   dm->StartRoutine("Load", dm->Load());
 }
 
-bool DevLevel::LoadGameScene() {
+bool DevLevel::LoadGameScene(bool houseStarts) {
   LoadPlayerData();
   const std::string file = engine::Resources::assetsDir() + "/Scenes/Game.json";
   try {
@@ -31,6 +33,12 @@ bool DevLevel::LoadGameScene() {
     engine::Log::Error(e.what());
     return false;
   }
+  // Tools and tests reach the sound manager and the effects at once; the controller's boot
+  // finds them ready.
+  if (auto* s = engine::FindObjectOfType<C_SaundMananger>()) s->f_Init();
+  if (auto* p = engine::FindObjectOfType<C_Particle>()) p->f_Init();
+  if (!houseStarts)
+    if (auto* gm = engine::FindObjectOfType<C_GameMananger>()) gm->HoldBoot();
   return true;
 }
 

@@ -56,6 +56,17 @@ void LevelPool::DoneLevel(E_Level e_Level) {
   if (C_Arrows* arrows = C_Arrows::mc_this.get()) arrows->f_DiectivArrow();
   if (it->second) engine::Destroy(it->second.get());
   levelGoes.erase(it);
+  // The template holds every picture of the layout: it goes too, and is read again on the
+  // next visit. The copy is destroyed at the end of this frame, so what nothing references
+  // any more is unloaded once it is gone.
+  for (const LevelPair& p : levelPairs)
+    if (p.eLevel == e_Level) engine::Resources::ReleaseTemplate(p.prefabName);
+  engine::Resources::UnloadUnusedAssets();
+  if (gameObject()->activeInHierarchy()) StartRoutine("IEUnloadUnused", IEUnloadUnused());
+}
+
+engine::Routine LevelPool::IEUnloadUnused() {
+  co_await engine::NextFrame{};
   engine::Resources::UnloadUnusedAssets();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/game_object.h"
+#include "engine/core/routine.h"
 #include "foundation/level_ids.h"
 #include "house/level.h"
 
@@ -27,4 +28,7 @@ class LevelPool : public engine::Behaviour {
   Level* Get(E_Level eLevel);
   void HideAll();                   // every cached layout switched off, still cached
   void DoneLevel(E_Level e_Level);  // arrows parked, layout destroyed, unused assets freed
+
+ private:
+  engine::Routine IEUnloadUnused();
 };

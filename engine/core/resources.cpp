@@ -247,6 +247,15 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
   return LoadTemplateImpl(path, false);
 }
 
+void Resources::ReleaseTemplate(const std::string& path) {
+  Store& s = S();
+  auto it = s.templates.find(path);
+  if (it == s.templates.end()) return;
+  Ref<GameObject> g = it->second;
+  s.templates.erase(it);
+  if (g) DestroyImmediate(g.get());
+}
+
 std::vector<GameObject*> Resources::LoadAllTemplates(const std::string& folder) {
   std::vector<GameObject*> out;
   for (const std::string& name : List(folder, {".json"}))

@@ -66,6 +66,9 @@ class Resources {
     return g ? g->GetComponent<T>() : nullptr;
   }
   static std::vector<GameObject*> LoadAllTemplates(const std::string& folder);
+  // Drops a cached template, so that what only it held can be unloaded; the next
+  // LoadTemplate reads the file again. Copies made from it are untouched.
+  static void ReleaseTemplate(const std::string& path);
   static bool IsTemplate(const GameObject* g);  // g belongs to the template store
 
   // The assets folder: $TIDY_ASSETS when set, else the source tree's assets/.

@@ -31,7 +31,7 @@ inline bool Interactive() {
 
 // The game scene with the player's data; true once the house is interactive.
 inline bool BootHouse(engine::testing::World& w, float timeout = 15) {
-  if (!DevLevel::LoadGameScene()) return false;
+  if (!DevLevel::LoadGameScene(true)) return false;
   return w.WaitUntil(Interactive, timeout);
 }
 
