@@ -2,8 +2,8 @@
 
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
-#include "house/c_game_mananger.h"
 #include "foundation/click_sound.h"
+#include "house/c_game_mananger.h"
 #include "house/c_saund_mananger.h"
 #include "house/toolkit/c_border_auto.h"
 

@@ -8,8 +8,8 @@
 #include "foundation/data_manager.h"
 #include "house/c_game_mananger.h"
 #include "house/c_saund_mananger.h"
-#include "house/toolkit/c_particle.h"
 #include "house/levels_manager_base.h"
+#include "house/toolkit/c_particle.h"
 
 // The house needs the user record; without the start-up nobody loaded it.
 void DevLevel::LoadPlayerData() {

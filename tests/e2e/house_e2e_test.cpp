@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "chores/kitchen_room_cabinet/c_shoes_mananger.h"
+#include "chores/kitchen_room_cabinet/c_shoes_mover.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/world.h"
 #include "foundation/data_manager.h"
 #include "foundation/game_config.h"
 #include "foundation/player_data.h"
-#include "chores/kitchen_room_cabinet/c_shoes_mananger.h"
-#include "chores/kitchen_room_cabinet/c_shoes_mover.h"
-#include "engine/core/resources.h"
 #include "house/c_done_room.h"
 #include "house/c_player.h"
 #include "house/c_return_button.h"
@@ -134,7 +134,8 @@ TEST(HouseFlow, TheShoesFromTheirSpotBackToACleanSpot) {
   StartIn("Bedroom");
   ASSERT_TRUE(house_play::BootHouse(w));
   EnsureEndScreen();
-  EXPECT_EQ(C_ButtonHause::mc_this->roomIndexBtn, RoomManager::instance->GetRoom("Bedroom")->roomIndex);
+  EXPECT_EQ(C_ButtonHause::mc_this->roomIndexBtn,
+            RoomManager::instance->GetRoom("Bedroom")->roomIndex);
   EXPECT_EQ(PlayerData::LastPlayRoomID(), "Bedroom");
   EXPECT_FLOAT_EQ(C_ButtonHause::mc_this->mh_room->localPosition().y,
                   RoomManager::instance->GetPosFromRoomIndex(4));
@@ -204,7 +205,8 @@ TEST(HouseFlow, LeavingHalfDoneKeepsTheSpotDirtyAndTheHouseQuiet) {
   ASSERT_TRUE(house_play::OpenFromSpot(w, E_Level::shoes));
   Shoes again(w);
   ASSERT_TRUE(again.Ready());
-  for (auto& s : again.m->c_shoesMover) EXPECT_NE(s->transform()->parent(), s->c_target->transform());
+  for (auto& s : again.m->c_shoesMover)
+    EXPECT_NE(s->transform()->parent(), s->c_target->transform());
 }
 
 // The room's other three spots stored as done: winning the fourth completes the room once,
@@ -257,7 +259,8 @@ TEST(HouseFlow, AChoreThatIsNotBuiltLeavesTheChildInTheHouse) {
     World w(Portrait());
     StartIn("Room");
     ASSERT_TRUE(house_play::BootHouse(w));
-    if (c.prefab) house_play::Controller()->levelPool->levelPairs.push_back({c.prefab, E_Level::tv});
+    if (c.prefab)
+      house_play::Controller()->levelPool->levelPairs.push_back({c.prefab, E_Level::tv});
     const int before = ErrorLines();
     C_Level* spot = house_play::Spot(E_Level::tv);
     w.Tap(spot->transform()->position());

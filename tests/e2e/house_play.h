@@ -57,8 +57,10 @@ inline bool GoToRoom(engine::testing::World& w, RoomId room) {
   if (!r || !r->uiBtn) return false;
   TapUI(w, r->uiBtn.get());
   return w.WaitUntil(
-      [&] { return C_ButtonHause::mc_this && C_ButtonHause::mc_this->m_muveRoom &&
-                   C_ButtonHause::mc_this->roomIndexBtn == r->roomIndex; },
+      [&] {
+        return C_ButtonHause::mc_this && C_ButtonHause::mc_this->m_muveRoom &&
+               C_ButtonHause::mc_this->roomIndexBtn == r->roomIndex;
+      },
       3);
 }
 
@@ -81,7 +83,7 @@ inline Level* OpenLevel(E_Level level) {
   if (!gm || !gm->levelPool) return nullptr;
   auto it = gm->levelPool->levelGoes.find(level);
   return it != gm->levelPool->levelGoes.end() && it->second ? it->second->GetComponent<Level>()
-                                                           : nullptr;
+                                                            : nullptr;
 }
 
 }  // namespace house_play
