@@ -61,7 +61,12 @@ void C_GameMananger::Boot() {
 LevelsManagerBase* C_GameMananger::OpenAtBoot(E_Level level) {
   if (nativeAd) nativeAd->gameObject()->SetActive(false);
   e_level = level;
+  // The development road keeps the music the sound manager started with: a cross-fade at
+  // once would fight a chore's own handling of the music voice, which in play starts long
+  // after the change of track.
+  openedAtBoot_ = true;
   Boot();
+  openedAtBoot_ = false;
   if (!IsChoreLevel(static_cast<int>(e_level))) return nullptr;
   Level* l = levelPool ? levelPool->Get(e_level) : nullptr;
   if (!l || !l->mananger) return nullptr;
@@ -195,7 +200,7 @@ void C_GameMananger::OnLevels() {
       }
       l->gameObject()->SetActive(true);
       l->mananger->BeginGame();
-      C_SaundMananger::f_BGSaund(_idSaund);
+      if (!openedAtBoot_) C_SaundMananger::f_BGSaund(_idSaund);
       break;
     }
   }

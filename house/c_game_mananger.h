@@ -82,4 +82,5 @@ class C_GameMananger : public engine::Behaviour {
   bool booted_ = false;
   bool houseStarted_ = false;
   bool giftGiven_ = false;
+  bool openedAtBoot_ = false;
 };

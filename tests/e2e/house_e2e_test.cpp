@@ -259,8 +259,9 @@ TEST(HouseFlow, AChoreThatIsNotBuiltLeavesTheChildInTheHouse) {
     World w(Portrait());
     StartIn("Room");
     ASSERT_TRUE(house_play::BootHouse(w));
-    if (c.prefab)
-      house_play::Controller()->levelPool->levelPairs.push_back({c.prefab, E_Level::tv});
+    auto& pairs = house_play::Controller()->levelPool->levelPairs;
+    std::erase_if(pairs, [](const LevelPair& p) { return p.eLevel == E_Level::tv; });
+    if (c.prefab) pairs.push_back({c.prefab, E_Level::tv});
     const int before = ErrorLines();
     C_Level* spot = house_play::Spot(E_Level::tv);
     w.Tap(spot->transform()->position());
