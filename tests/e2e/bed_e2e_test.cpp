@@ -1,0 +1,153 @@
+// The bed-making chore played through the pointer driver: the things into the basket, three
+// taps on the blanket, the pillows onto the bed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "chores/bedroom_loft_rooftop/c_bed_mananger.h"
+#include "chores/bedroom_loft_rooftop/c_bed_obj_muver.h"
+#include "chores/bedroom_loft_rooftop/c_blanket.h"
+#include "engine/render/renderer.h"
+#include "engine/testing/world.h"
+#include "foundation/player_data.h"
+#include "house/c_saund_mananger.h"
+#include "tests/e2e/chore_play.h"
+
+using namespace engine;
+using engine::testing::World;
+using engine::testing::WorldOptions;
+
+namespace {
+
+class Player {
+ public:
+  explicit Player(World& w) : play(w) { m_ = play.Open<C_BedMananger>("bed"); }
+  C_BedMananger* manager() const { return m_; }
+  static std::vector<C_BedObjMuver*> Of(const std::vector<Ref<C_BedObjMuver>>& l) {
+    std::vector<C_BedObjMuver*> out;
+    for (auto& r : l) out.push_back(r.get());
+    return out;
+  }
+  vec3 Basket() const { return m_->mh_basket->position() + vec3(0, 1.0f, 0); }
+  static vec3 PlaceOf(const C_BedObjMuver* p) { return p->c_target->transform()->position(); }
+  static bool Landed(const C_BedObjMuver* m) {
+    return !m->_activ && !m->IsRoutineRunning("IEUsed") && !m->IsRoutineRunning("IEReturn") &&
+           m->transform()->parent() != m->mh_parent->transform();
+  }
+  bool WaitActive(const std::vector<C_BedObjMuver*>& l) {
+    return play.WaitFor(
+        [&] { return std::all_of(l.begin(), l.end(), [](auto* m) { return m->_activ; }); }, 3);
+  }
+  void Drag(C_BedObjMuver* m, vec3 to) { play.Drag(m->transform()->position(), to); }
+  C_Blanket* blanket() const { return m_->c_blanket.get(); }
+
+  ChorePlay play;
+
+ private:
+  C_BedMananger* m_ = nullptr;
+};
+
+class BedChore : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(BedChore, ThingsBlanketPillows) {
+  WorldOptions o;
+  o.seed = GetParam();
+  World w(o);
+  Player p(w);
+  ASSERT_NE(p.manager(), nullptr);
+  auto things = Player::Of(p.manager()->c_bedObjMuver);
+  auto pillows = Player::Of(p.manager()->goiObjs);
+  ASSERT_TRUE(p.WaitActive(things));
+  for (auto* pl : pillows) EXPECT_FALSE(pl->_activ);  // the pillows wait
+  const vec3 blanketAt = p.blanket()->transform()->position();
+  p.play.Tap(blanketAt);  // before the bed is clear: nothing
+  EXPECT_EQ(p.blanket()->_id, 0);
+  for (auto* t : things) {
+    p.Drag(t, p.Basket());
+    ASSERT_TRUE(p.play.WaitFor([&] { return Player::Landed(t); }, 1.5f)) << t->gameObject()->name;
+    EXPECT_NEAR(t->transform()->localPosition().y, C_BedObjMuver::kLandWithoutTarget, 1e-4f);
+  }
+  EXPECT_TRUE(p.blanket()->_activ);
+  for (int tap = 1; tap <= 3; ++tap) {
+    p.play.Tap(p.blanket()->transform()->position());
+    EXPECT_EQ(p.blanket()->_id, tap);
+    EXPECT_EQ(p.blanket()->mh_SpriteRenderer->sprite, p.blanket()->ms_sprite[tap]);
+  }
+  p.play.Tap(p.blanket()->transform()->position());  // a fourth: nothing
+  EXPECT_EQ(p.blanket()->_id, 3);
+  ASSERT_TRUE(p.WaitActive(pillows));
+  for (auto* pl : pillows) {
+    p.Drag(pl, Player::PlaceOf(pl));
+    ASSERT_TRUE(p.play.WaitFor([&] { return Player::Landed(pl); }, 1.5f)) << pl->gameObject()->name;
+    EXPECT_NEAR(pl->transform()->position().x, Player::PlaceOf(pl).x, 1e-4f);
+  }
+  EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::bed));
+  EXPECT_EQ(PlayerData::WinGameCount(), 1);
+  p.play.Wait(1.5f);  // the basket has slid out
+  EXPECT_NEAR(p.manager()->mh_basket->localPosition().x, p.manager()->ac_basketMove.Evaluate(0),
+              0.05f);
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+// A pillow pressed before the blanket is spread does nothing; a thing let go over the bed goes
+// home; one dropped on a pillow place (not its goal) goes home too; the chore is still won.
+TEST_P(BedChore, MistakesGoHome) {
+  WorldOptions o;
+  o.seed = GetParam();
+  World w(o);
+  Player p(w);
+  ASSERT_NE(p.manager(), nullptr);
+  auto things = Player::Of(p.manager()->c_bedObjMuver);
+  auto pillows = Player::Of(p.manager()->goiObjs);
+  ASSERT_TRUE(p.WaitActive(things));
+  const vec3 pillowHome = pillows[0]->transform()->position();
+  p.Drag(pillows[0], Player::PlaceOf(pillows[0]));
+  EXPECT_NEAR(pillows[0]->transform()->position().x, pillowHome.x, 1e-5f);
+  p.Drag(things[0], vec3(0, 3.5f, 0));
+  ASSERT_TRUE(p.play.WaitFor([&] { return things[0]->_activ; }, 1));
+  p.Drag(things[0], Player::PlaceOf(pillows[1]));
+  ASSERT_TRUE(p.play.WaitFor([&] { return things[0]->_activ; }, 1));
+  EXPECT_EQ(things[0]->transform()->parent(), things[0]->mh_parent->transform());
+  EXPECT_EQ(p.manager()->_count, 6);
+  for (auto* t : things) {
+    p.Drag(t, p.Basket());
+    ASSERT_TRUE(p.play.WaitFor([&] { return Player::Landed(t); }, 1.5f));
+  }
+  for (int tap = 0; tap < 3; ++tap) p.play.Tap(p.blanket()->transform()->position());
+  ASSERT_TRUE(p.WaitActive(pillows));
+  for (auto* pl : pillows) {
+    p.Drag(pl, Player::PlaceOf(pl));
+    ASSERT_TRUE(p.play.WaitFor([&] { return Player::Landed(pl); }, 1.5f));
+  }
+  EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::bed));
+  EXPECT_EQ(PlayerData::WinGameCount(), 1);
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BedChore, ::testing::Values(1u, 4u, 2024u));
+
+TEST(BedPicture, StagesOfTheBed) {
+  WorldOptions o;
+  o.screenWidth = 540;
+  o.screenHeight = 960;
+  World w(o);
+  Player p(w);
+  ASSERT_NE(p.manager(), nullptr);
+  auto things = Player::Of(p.manager()->c_bedObjMuver);
+  ASSERT_TRUE(p.WaitActive(things));
+  ASSERT_TRUE(p.play.Shot("bed_start.png"));
+  for (auto* t : things) {
+    p.Drag(t, p.Basket());
+    ASSERT_TRUE(p.play.WaitFor([&] { return Player::Landed(t); }, 1.5f));
+  }
+  for (int tap = 0; tap < 3; ++tap) p.play.Tap(p.blanket()->transform()->position());
+  p.play.Wait(1.5f);
+  ASSERT_TRUE(p.play.Shot("bed_spread.png"));
+  // The spread blanket's blue covers the middle of the bed.
+  const Color c = ChorePlay::PixelAt(Renderer::frame(), p.blanket()->transform()->position());
+  EXPECT_GT(c.b, 0.75f);
+  EXPECT_LT(c.r, 0.5f);
+}
+
+}  // namespace
