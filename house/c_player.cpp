@@ -1,7 +1,5 @@
 #include "house/c_player.h"
 
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
@@ -35,13 +33,6 @@ void C_Player::OnMouseUpAsButton() {
 
 void C_Player::f_ActivAnimation(int id) {
   _id = id;
-  // The paw points to the right: turn toward the spot pointed at.
-  if (id >= 1 && id <= static_cast<int>(c_level.size()) && c_level[id - 1]) {
-    engine::vec3 s = transform()->localScale();
-    const bool left = c_level[id - 1]->transform()->position().x < transform()->position().x;
-    s.x = std::abs(s.x) * (left ? -1.0f : 1.0f);
-    transform()->SetLocalScale(s);
-  }
   if (!anim || !anim->state()) return;
   const std::string* names[] = {&_iddle_0, &_iddle_1, &_iddle_2, &_iddle_3, &_iddle_4};
   if (_iddle_0.empty()) {
