@@ -2,12 +2,12 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
@@ -16,6 +16,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+// Save files found at the start but unreadable (a folder, a pipe, no permission): the player's
+// progress may be in them, so this run never writes over them.
+std::set<std::string> g_unreadable;
+ENGINE_STATIC_RESET(file_data_unreadable, { g_unreadable.clear(); });
+
 std::string LocalDateTime() {
   std::tm tm = engine::Clock::LocalTm();
   char buf[32];
@@ -34,6 +39,8 @@ void FileData::Save(const std::string& fileName, const GameData& data, const Err
   try {
     std::error_code ec;
     const bool existed = fs::exists(path, ec);
+    if (g_unreadable.count(path))
+      throw std::runtime_error("not written: the file there could not be read at the start");
     std::vector<uint8_t> bytes = EncodeGameData(data);
     // Never in place: a crash halfway through would leave neither the old save nor the new.
     if (!engine::WriteFileAtomic(path, std::string(bytes.begin(), bytes.end())))
@@ -52,16 +59,20 @@ std::optional<GameData> FileData::Load(const std::string& fileName, bool debugLo
   const std::string path = PathOf(fileName);
   try {
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
-      if (debugLog) engine::Log::Warning("[LoadData] Error " + fileName + " NOT found");
-      return std::nullopt;
+    std::string text, why;
+    switch (engine::ReadKeptFile(path, text, why)) {
+      case engine::FileRead::Missing:
+        if (debugLog) engine::Log::Warning("[LoadData] Error " + fileName + " NOT found");
+        return std::nullopt;
+      case engine::FileRead::Failed:
+        g_unreadable.insert(path);
+        engine::Log::Error("[LoadData] " + path + " cannot be read (" + why +
+                           "); the defaults apply and this run leaves the file as it is");
+        return std::nullopt;
+      case engine::FileRead::Read:
+        break;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("can't open " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("can't read " + path);
-    in.close();
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     std::string differences;
     std::optional<GameData> data = DecodeGameData(bytes, nullptr, &differences);  // logs its own
     if (data && !differences.empty()) {

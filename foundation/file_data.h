@@ -1,7 +1,8 @@
 // FileData: the save record written to and read from "<data directory>/<name>.gd".
 // Writes go through a temporary file that replaces the old one only once it is whole on disk;
 // a file that does not read back is kept aside as "<name>.gd.bad" before anything overwrites
-// it.
+// it; one that is there but cannot be read at all (a folder, a pipe, no permission) is never
+// written over by this run.
 #pragma once
 #include <exception>
 #include <functional>

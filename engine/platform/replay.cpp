@@ -2,30 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/prefs.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 
 namespace engine {
 
 std::optional<Replay> Replay::Load(const std::string& path, std::string* error) {
-  // A directory opens as an empty stream: it would replay nothing and say nothing.
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-    if (error) *error = path + ": can't read the script (it is not a file)";
+  // A directory would read as an empty script: it would replay nothing and say nothing.
+  std::string text, why;
+  FileRead read = ReadKeptFile(path, text, why);
+  if (read != FileRead::Read) {
+    if (error)
+      *error = path + ": can't read the script (" +
+               (read == FileRead::Missing ? std::string("there is no such file") : why) + ")";
     return std::nullopt;
   }
-  std::ifstream in(path);
-  std::stringstream ss;
-  if (in) ss << in.rdbuf();
-  if (!in || in.bad()) {
-    if (error) *error = path + ": can't read the script";
-    return std::nullopt;
-  }
-  return Parse(ss.str(), path, error);
+  return Parse(text, path, error);
 }
 
 std::optional<Replay> Replay::Parse(const std::string& text, const std::string& name,

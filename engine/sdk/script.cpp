@@ -1,13 +1,12 @@
 #include "engine/sdk/script.h"
 
 #include <cmath>
-#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/outside_json.h"
+#include "engine/core/prefs.h"
 
 namespace engine::sdk {
 namespace {
@@ -523,11 +522,16 @@ void Script::LoadJson(const std::string& text, const std::string& sourceName) {
 }
 
 void Script::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError("sdk script \"" + path + "\": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  LoadJson(ss.str(), path);
+  std::string text, why;
+  switch (ReadKeptFile(path, text, why)) {
+    case FileRead::Missing:
+      throw ScriptError("sdk script \"" + path + "\": cannot be read (there is no such file)");
+    case FileRead::Failed:
+      throw ScriptError("sdk script \"" + path + "\": cannot be read (" + why + ")");
+    case FileRead::Read:
+      break;
+  }
+  LoadJson(text, path);
 }
 
 void Script::Clear() {

@@ -1,13 +1,12 @@
 #include "engine/sdk/sdk_settings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/outside_json.h"
+#include "engine/core/prefs.h"
 #include "engine/sdk/script.h"
 
 namespace engine::sdk {
@@ -17,13 +16,12 @@ SdkChoice ReadSdkSettings(const std::string& path) {
     return ScriptError("sdk settings \"" + path + "\": " + (entry.empty() ? "" : entry + ": ") +
                        what);
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw fail("", "cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text, why;
+  if (ReadKeptFile(path, text, why) != FileRead::Read)
+    throw fail("", "cannot be read" + (why.empty() ? "" : " (" + why + ")"));
   nlohmann::json j;
   try {
-    j = ParseOutsideJson(ss.str());
+    j = ParseOutsideJson(text);
   } catch (const OutsideJsonError& e) {
     throw fail(e.entry(), e.message());
   }

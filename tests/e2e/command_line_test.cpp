@@ -39,7 +39,7 @@ TEST_F(CommandLine, FlagsTheRunCannotHonourAreRefused) {
       {"--seed 4294967296", "--seed needs a whole number"},
       {"--seed ''", "--seed needs a whole number"},
       {"--seconds 1 --screenshot x.png --at 2", "is after the end of the run"},
-      {"--script '" + dir + "/scripts'", "can't read the script (it is not a file)"},
+      {"--script '" + dir + "/scripts'", "can't read the script (it is a directory)"},
       {"--data-dir ''", "--data-dir needs a directory"},
       {"--screenshot ''", "--screenshot needs a file name"},
   };

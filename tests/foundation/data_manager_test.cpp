@@ -1,9 +1,11 @@
 // The data manager: the save file's life across runs, its atomic write and the damaged file kept
 // aside, the refusals, and the start-up answers it derives from the configuration.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 
 #include "data_test_util.h"
@@ -401,4 +403,28 @@ TEST(DataManager, AFileWithOtherMembersLoadsWhatMatchesAndIsKept) {
   w.Pause(true);
   EXPECT_EQ(save_test::ReadBytes(path + ".bad"), bytes) << "the save did not take the original";
   EXPECT_NE(save_test::ReadBytes(path), bytes);
+}
+
+// What stands where the save file should be but cannot be read is told, never waited on, and
+// never saved over.
+TEST(DataManager, AnUnreadableSaveIsLeftAsItIs) {
+  const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {
+      {"a directory", [](const std::string& p) { fs::create_directory(p); }},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"a symlink loop", [](const std::string& p) { fs::create_symlink(p, p); }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    engine::testing::World w;
+    const std::string path = FileData::PathOf("com.tidyhouse.game");
+    make(path);
+    const auto before = fs::symlink_status(path).type();
+    StartRun(w, 42);
+    EXPECT_TRUE(DataManager::UserData()->isFirstTime()) << "the defaults apply";
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    EXPECT_TRUE(Log::Contains(path + " cannot be read"));
+    w.Pause(true);
+    EXPECT_EQ(fs::symlink_status(path).type(), before) << "never replaced";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path + ".bad")));
+  }
 }

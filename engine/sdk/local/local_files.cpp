@@ -6,13 +6,13 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
 #include "engine/core/outside_json.h"
+#include "engine/core/prefs.h"
 #include "engine/core/resources.h"
 #include "engine/sdk/sdk_threads.h"
 
@@ -43,12 +43,18 @@ std::string Kind(const nlohmann::json& v) {
   return v.dump();
 }
 
+// Nothing when there is no such file; a file that is there but cannot be read is an error.
 std::optional<std::string> ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string text, why;
+  switch (ReadKeptFile(path, text, why)) {
+    case FileRead::Missing:
+      return std::nullopt;
+    case FileRead::Failed:
+      throw LocalFileError("Remote values \"" + path + "\": cannot be read (" + why + ")");
+    case FileRead::Read:
+      break;
+  }
+  return text;
 }
 }  // namespace
 
@@ -115,9 +121,9 @@ std::map<std::string, std::string> RemoteValues() {
     }
   }
   std::string path = DataFile(kRemoteConfigFile);
-  std::optional<std::string> text = path.empty() ? std::nullopt : ReadText(path);
-  if (!text) return defaults;
   try {
+    std::optional<std::string> text = path.empty() ? std::nullopt : ReadText(path);
+    if (!text) return defaults;
     std::map<std::string, std::string> values = ParseRemoteValues(*text, path);
     // A key the defaults do not know is most likely misspelt: the game would never read it.
     if (!defaults.empty())
