@@ -1,0 +1,140 @@
+// The kitchen's chores reached from their spots in the house, played to their win, and the
+// house again with the spot clean.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "chores/kitchen_room_cabinet/c_fridge_mananger.h"
+#include "chores/kitchen_room_cabinet/c_stove_mananger.h"
+#include "chores/kitchen_room_cabinet/c_table_kithen_mananger.h"
+#include "engine/core/engine.h"
+#include "engine/testing/world.h"
+#include "foundation/data_manager.h"
+#include "foundation/game_config.h"
+#include "foundation/player_data.h"
+#include "house/c_return_button.h"
+#include "house/house_links.h"
+#include "tests/e2e/chore_play.h"
+#include "tests/e2e/house_play.h"
+
+using namespace engine;
+using engine::testing::World;
+using engine::testing::WorldOptions;
+
+namespace {
+
+// Until the end-of-level screen is in the game scene: one that returns to the house 2 s after
+// it opens, as the real one does after its time.
+class ReturningScreen : public Behaviour, public ILevelDoneScreen {
+ public:
+  Routine IEActivAnimation(int rId, C_Level*, int lId) override {
+    co_await Seconds{2};
+    C_GameMananger::f_ReturnWinLevel(rId, nullptr, lId);
+  }
+};
+
+// Drag each item until the predicate says it is placed; items not yet ready are waited for.
+template <class T, class Place, class Placed>
+bool PlaceEach(World& w, ChorePlay& play, const std::vector<Ref<T>>& items, Place goal,
+               Placed placed) {
+  for (auto& ref : items) {
+    T* d = ref.get();
+    if (!w.WaitUntil([&] { return d->_activ || placed(d); }, 3)) return false;
+    if (placed(d)) continue;
+    play.Drag(d->transform()->position(), goal(d));
+    if (!w.WaitUntil([&] { return placed(d); }, 1)) return false;
+  }
+  return true;
+}
+
+bool PlayFridge(World& w, ChorePlay& play, LevelsManagerBase* base) {
+  auto* m = dynamic_cast<C_FridgeMananger*>(base);
+  for (int guard = 0; m && guard < 20 && m->_count > 0; ++guard) {
+    C_ProductMove* p = nullptr;
+    w.WaitUntil(
+        [&] {
+          for (auto& q : m->l_usedProduct)
+            if (q && q->_activ) return (p = q.get()) != nullptr;
+          return false;
+        },
+        2);
+    if (!p) return false;
+    play.Drag(p->transform()->position(),
+              p->c_target->transform()->Find(p->targetName)->position());
+    w.WaitUntil([&] { return p->transform()->parent() == p->c_target->transform(); }, 1);
+  }
+  return m && m->_count == 0;
+}
+
+bool PlayStove(World& w, ChorePlay& play, LevelsManagerBase* base) {
+  auto* m = dynamic_cast<C_StoveMananger*>(base);
+  if (!m) return false;
+  auto goal = [](C_Dishes_2* d) {
+    return d->c_target->transform()->Find(d->targetName)->position();
+  };
+  auto placed = [](C_Dishes_2* d) {
+    return !d->_activ && d->transform()->parent() == d->c_target->transform()->parent();
+  };
+  return PlaceEach(w, play, m->c_dishes, goal, placed) &&
+         PlaceEach(w, play, m->c_dishesPots, goal, placed);
+}
+
+bool PlayTable(World& w, ChorePlay& play, LevelsManagerBase* base) {
+  auto* m = dynamic_cast<C_TableKithenMananger*>(base);
+  if (!m || !w.WaitUntil([&] { return m->mh_salver->localPosition().x == 0; }, 2)) return false;
+  auto goal = [](C_Dishes_3* d) { return d->c_target->transform()->Find(d->_name)->position(); };
+  auto placed = [](C_Dishes_3* d) {
+    return !d->_activ && d->transform()->parent() == d->mh_parent->transform();
+  };
+  if (!PlaceEach(w, play, m->c_dishes, goal, placed)) return false;
+  C_RegKithen* rag = m->c_regKithen.get();
+  if (!w.WaitUntil([&] { return rag->_activ; }, 3)) return false;
+  w.Press(rag->transform()->position());
+  for (auto& s : m->c_mud) {
+    const vec3 at = s->transform()->position();
+    for (int i = 0; i < 40 && s->gameObject()->activeSelf(); ++i)
+      w.MoveTo({at.x + (i % 2 ? 0.3f : -0.3f), at.y, 0}, 1);
+  }
+  w.Release();
+  return m->_count == -4;
+}
+
+struct KitchenChore {
+  E_Level level;
+  std::function<bool(World&, ChorePlay&, LevelsManagerBase*)> play;
+};
+void PrintTo(const KitchenChore& c, std::ostream* os) { *os << ToString(c.level); }
+
+class FromTheHouse : public ::testing::TestWithParam<KitchenChore> {};
+
+TEST_P(FromTheHouse, TheChoreIsWonAndItsSpotIsClean) {
+  WorldOptions o;
+  o.screenWidth = 540;
+  o.screenHeight = 960;
+  World w(o);
+  DevLevel::LoadPlayerData();
+  DataManager::GameConfig()->FTUE_Room = "Kitchen";
+  ASSERT_TRUE(house_play::BootHouse(w));
+  if (!HouseLinks::LevelDoneScreen())
+    HouseLinks::SetLevelDoneScreen(
+        GameObject::Create("EndScreen")->AddComponent<ReturningScreen>());
+  ASSERT_TRUE(house_play::OpenFromSpot(w, GetParam().level));
+  Level* l = house_play::OpenLevel(GetParam().level);
+  ASSERT_NE(l, nullptr);
+  ChorePlay play(w);
+  ASSERT_TRUE(GetParam().play(w, play, l->mananger.get()));
+  EXPECT_TRUE(PlayerData::IsDoneLevel(GetParam().level));
+  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 20));
+  C_Level* spot = house_play::Spot(GetParam().level);
+  EXPECT_TRUE(spot->_clean);
+  EXPECT_EQ(house_play::OpenLevel(GetParam().level), nullptr);
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kitchen, FromTheHouse,
+                         ::testing::Values(KitchenChore{E_Level::fridge, PlayFridge},
+                                           KitchenChore{E_Level::stove, PlayStove},
+                                           KitchenChore{E_Level::tableKithen, PlayTable}));
+
+}  // namespace
