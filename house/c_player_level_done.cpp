@@ -14,6 +14,8 @@
 #include "foundation/game_util.h"
 #include "foundation/level_ids.h"
 #include "foundation/player_data.h"
+#include "house/c_button_hause.h"
+#include "house/c_game_mananger.h"
 #include "house/spine_util.h"
 #include "house/toolkit/c_particle.h"
 #include "services/firebase_manager.h"
@@ -92,7 +94,7 @@ engine::Routine C_PlayerLevelDone::IEActivAnimation(int rId, C_Level* /*cLevel*/
   const int run = ++run_;
   returned_ = false;
 
-  std::string roomName = roomNameSource ? roomNameSource() : "";
+  std::string roomName = roomNameSource ? roomNameSource() : C_ButtonHause::GetRoomName();
   if (roomName.empty()) roomName = "RoomDefault";
   LogAnalytics(roomName);
 
@@ -283,7 +285,10 @@ void C_PlayerLevelDone::RequestReturn(int run) {
   if (run != run_ || returned_) return;
   returned_ = true;
   autoReturn_.Kill();
-  if (returnWinLevel) returnWinLevel(roomId, levelId);
+  if (returnWinLevel)
+    returnWinLevel(roomId, levelId);
+  else
+    C_GameMananger::f_ReturnWinLevel(roomId, nullptr, levelId);
 }
 
 void C_PlayerLevelDone::f_OffPlayer() {

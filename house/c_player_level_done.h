@@ -39,8 +39,8 @@ class C_PlayerLevelDone : public engine::Behaviour, public ILevelDoneScreen {
   engine::RoutineHandle hintRewardCo;
   engine::RoutineHandle coroutineShowButtons;
 
-  // Where the room name and the way home come from; the house sets them when it wakes. Without
-  // them the room is "RoomDefault" and the return does nothing.
+  // Where the room name and the way home come from: the house selector and the level
+  // controller unless set (a screen shown on its own, in a tool or a test).
   static std::function<std::string()> roomNameSource;
   static std::function<void(int roomId, int levelId)> returnWinLevel;
 

@@ -13,6 +13,7 @@
 #include "foundation/in_game_data.h"
 #include "foundation/object_pool.h"
 #include "foundation/player_data.h"
+#include "house/c_hause_mananger.h"
 #include "house/c_player_level_done.h"
 #include "house/spine_util.h"
 #include "services/firebase_manager.h"
@@ -235,7 +236,10 @@ void DessingPanel::OnMoreStar() {
 void DessingPanel::BackBtnOnClicked() {
   if (backBtnClicked) return;
   backBtnClicked = true;
-  if (rebuildHouseSkins) rebuildHouseSkins();
+  if (rebuildHouseSkins)
+    rebuildHouseSkins();
+  else if (C_HauseMananger* house = C_HauseMananger::mc_this.get())
+    house->SetSkin();
   if (C_PlayerLevelDone* screen = C_PlayerLevelDone::mc_thic.get()) screen->SetSkin();
   if (ObjectPool* pool = ObjectPool::Instance.get()) pool->ReleaseAll();
   dressingItemViews.clear();

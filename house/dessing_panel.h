@@ -41,7 +41,7 @@ class DessingPanel : public engine::Behaviour {
   bool endCAnim = false;
   bool backBtnClicked = false;
 
-  // The house's characters are dressed again on the way out; the house sets this.
+  // Dresses the house's characters again on the way out: the house manager's unless set.
   static std::function<void()> rebuildHouseSkins;
 
   void TabClicked(DessingType dressingType, int page);

@@ -410,6 +410,7 @@ TEST(ShoesWin, TheLastLandingRecordsTheWinAndRunsTheScreen) {
 TEST(ShoesWin, WithoutTheScreenTheWinIsStillRecorded) {
   World w;
   auto* m = dynamic_cast<C_ShoesMananger*>(DevLevel::Start("shoes"));
+  HouseLinks::SetLevelDoneScreen(nullptr);  // the game scene's own screen taken away
   for (int i = 0; i < 6; ++i) m->AddCount();
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::shoes));
   EXPECT_FALSE(m->IsRoutineRunning("IEDone"));

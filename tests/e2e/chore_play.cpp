@@ -6,11 +6,20 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "house/c_player_level_done.h"
 #include "house/dev_level.h"
+#include "house/house_links.h"
 
 using engine::vec3;
 
-LevelsManagerBase* ChorePlay::Open(const std::string& level) { return DevLevel::Start(level); }
+LevelsManagerBase* ChorePlay::Open(const std::string& level) {
+  LevelsManagerBase* m = DevLevel::Start(level);
+  // A chore is played alone here: the end-of-level screen (and the ads it offers) has tests of
+  // its own, played from the house.
+  if (dynamic_cast<C_PlayerLevelDone*>(HouseLinks::LevelDoneScreen()))
+    HouseLinks::SetLevelDoneScreen(nullptr);
+  return m;
+}
 
 void ChorePlay::Drag(vec3 from, vec3 to, int frames) {
   Press(from);

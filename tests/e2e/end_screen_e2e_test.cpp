@@ -1,14 +1,18 @@
-// The reward after a chore, played end to end through the pointer driver: the shoes chore won,
-// the end-of-level screen with its events, stars and the interstitial through the ads facade,
-// then each way home: continue, the rewarded video (watched, or closed early), and the wait.
+// The reward after a chore, played from the house through the pointer driver: the shoes chore
+// opened from its spot and won, the end-of-level screen with its events, stars and the
+// interstitial through the ads facade (scripted stand-ins), then each way home: continue, the
+// rewarded video (closed early, then watched), and the wait.
 #include <gtest/gtest.h>
 
 #include "chores/kitchen_room_cabinet/c_shoes_mananger.h"
 #include "chores/kitchen_room_cabinet/c_shoes_mover.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "foundation/data_manager.h"
 #include "foundation/player_data.h"
 #include "house/c_player_level_done.h"
 #include "tests/e2e/chore_play.h"
+#include "tests/e2e/house_play.h"
 #include "tests/house/screens/screens_world.h"
 
 using namespace engine;
@@ -20,20 +24,20 @@ namespace {
 struct Game {
   World w{Portrait()};
   ChorePlay play{w};
-  C_PlayerLevelDone* screen = nullptr;
-  int returns = 0;
 
   explicit Game(const std::vector<bool>& rewards) {
     ScriptRewards(rewards);
-    StartAds(w);
-    screen = AddLayout("UI/LevelDone")->GetComponent<C_PlayerLevelDone>();
-    C_PlayerLevelDone::returnWinLevel = [this](int, int) { ++returns; };
+    StartAds(w, false);
+    DataManager::GameConfig()->FTUE_Room = "Room";
   }
-  // The shoes chore opened and won by a child's hand; true once the screen is up.
-  bool WinShoes() {
-    screen->f_OffPlayer();  // the state change that opens a chore
-    auto* m = play.Open<C_ShoesMananger>("shoes");
-    if (!m) return false;
+  C_PlayerLevelDone* Screen() const { return C_PlayerLevelDone::mc_thic.get(); }
+  // The house booted, the shoes chore opened from its spot and won by a child's hand; true
+  // once the end screen is up.
+  bool WinShoesFromTheHouse() {
+    if (!house_play::BootHouse(w) || !house_play::OpenFromSpot(w, E_Level::shoes)) return false;
+    Level* level = house_play::OpenLevel(E_Level::shoes);
+    auto* m = level ? dynamic_cast<C_ShoesMananger*>(level->mananger.get()) : nullptr;
+    if (!m || !Screen()) return false;
     auto ready = [&] {
       for (auto& s : m->c_shoesMover)
         if (!s->_activ) return false;
@@ -46,63 +50,66 @@ struct Game {
                 s->c_target->transform()->Find(s->gameObject()->name)->position());
       play.Wait(0.6f);
     }
-    return play.WaitFor([&] { return screen->completePanel->gameObject()->activeSelf(); }, 3);
+    return play.WaitFor([&] { return Screen()->completePanel->gameObject()->activeSelf(); }, 3);
   }
-  // A finger on a button of the overlay canvas (its world space is screen pixels).
-  void TapButton(Button* b) {
-    const vec3 p = b->transform()->position();
-    w.PressScreen({p.x, p.y});
-    w.Frames(1);
-    w.Release();
-    w.Frames(1);
+  void AdClosed() {
+    w.WaitUntil([] { return Time::timeScale != 0; }, 10);
   }
+  bool BackInTheHouse(float timeout) { return w.WaitUntil(house_play::Interactive, timeout); }
 };
 
 TEST(EndScreenE2E, ContinueGivesASecondStarAndGoesHome) {
   Game g({});
-  ASSERT_TRUE(g.WinShoes());
-  EXPECT_TRUE(ads_test::WasSent("completelevelofroom"));
+  ASSERT_TRUE(g.WinShoesFromTheHouse());
+  EXPECT_EQ(ads_test::Param(ads_test::LastSent("completelevelofroom"), "room"), "room");
   EXPECT_EQ(ads_test::Param(ads_test::LastSent("timeplaylevel"), "level"), "shoes");
   g.w.Advance(1.2f);  // the walk-in
   EXPECT_EQ(PlayerData::StarAmount(), 1);
   EXPECT_EQ(sdk::Recorder::Count("admob", "InterstitialAd.Show"), 1);
-  g.w.WaitUntil([] { return engine::Time::timeScale != 0; }, 10);  // the interstitial closes
-  ASSERT_TRUE(g.w.WaitUntil([&] { return g.screen->continueBtn->gameObject()->activeSelf(); }, 4));
+  g.AdClosed();
+  ASSERT_TRUE(
+      g.w.WaitUntil([&] { return g.Screen()->continueBtn->gameObject()->activeSelf(); }, 4));
   g.w.Advance(0.4f);  // its label has faded in
   ASSERT_TRUE(g.play.Shot("end_screen_shoes.png"));
-  g.TapButton(g.screen->continueBtn.get());
-  ASSERT_TRUE(g.w.WaitUntil([&] { return g.returns > 0; }, 5));
+  house_play::TapUI(g.w, g.Screen()->continueBtn.get());
+  ASSERT_TRUE(g.BackInTheHouse(8));
   EXPECT_EQ(PlayerData::StarAmount(), 2);
-  g.w.Advance(10);
-  EXPECT_EQ(g.returns, 1);
+  EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::shoes));
+  EXPECT_FALSE(g.Screen()->completePanel->gameObject()->activeSelf());
+  EXPECT_FALSE(AdsManager::IsShowMrecRequest);
+  g.w.Advance(10);  // no second return
+  EXPECT_TRUE(house_play::Interactive());
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
 TEST(EndScreenE2E, TheRewardedVideoPaysTenStarsOnlyWhenWatched) {
   Game g({false, true});
-  ASSERT_TRUE(g.WinShoes());
+  ASSERT_TRUE(g.WinShoesFromTheHouse());
   g.w.Advance(1.2f);
-  g.w.WaitUntil([] { return engine::Time::timeScale != 0; }, 10);
-  g.TapButton(g.screen->rewardBtn.get());  // closed early: nothing
+  g.AdClosed();
+  house_play::TapUI(g.w, g.Screen()->rewardBtn.get());  // closed early: nothing
   g.w.Advance(2);
-  g.w.WaitUntil([] { return engine::Time::timeScale != 0; }, 10);
+  g.AdClosed();
   EXPECT_EQ(PlayerData::StarAmount(), 1);
-  EXPECT_EQ(g.returns, 0);
-  g.TapButton(g.screen->rewardBtn.get());  // watched to the end
+  EXPECT_TRUE(g.Screen()->completePanel->gameObject()->activeSelf());
+  house_play::TapUI(g.w, g.Screen()->rewardBtn.get());  // watched to the end
   ASSERT_TRUE(g.w.WaitUntil([] { return PlayerData::StarAmount() == 11; }, 5));
-  ASSERT_TRUE(g.w.WaitUntil([&] { return g.returns > 0; }, 5));
+  ASSERT_TRUE(g.BackInTheHouse(8));
   g.w.Advance(10);
-  EXPECT_EQ(g.returns, 1);
   EXPECT_EQ(PlayerData::StarAmount(), 11);
+  EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
 TEST(EndScreenE2E, WithoutATouchItGoesHomeAfterNineSeconds) {
   Game g({});
-  ASSERT_TRUE(g.WinShoes());
+  ASSERT_TRUE(g.WinShoesFromTheHouse());
   const double shown = g.w.simulatedSeconds();
-  ASSERT_TRUE(g.w.WaitUntil([&] { return g.returns > 0; }, 15));
-  EXPECT_NEAR(g.w.simulatedSeconds() - shown, 10, 1.5);  // the walk-in, then 9 s of real time
+  g.w.Advance(9.5f);
+  EXPECT_FALSE(house_play::Interactive());
+  ASSERT_TRUE(g.BackInTheHouse(5));
+  EXPECT_LT(g.w.simulatedSeconds() - shown, 14);
   EXPECT_EQ(PlayerData::StarAmount(), 1);
+  EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
 }  // namespace

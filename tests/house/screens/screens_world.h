@@ -75,9 +75,10 @@ inline engine::Camera* AddCamera() {
   return cam;
 }
 
-// The facade on AdMob with an interstitial and a rewarded ad loaded, consent given.
-inline void StartAds(engine::testing::World& w) {
-  engine::GameObject::Create("EventDispatcher")->AddComponent<EventDispatcher>();
+// The facade on AdMob with an interstitial and a rewarded ad loaded, consent given; the event
+// bus too unless a scene brings its own.
+inline void StartAds(engine::testing::World& w, bool withBus = true) {
+  if (withBus) engine::GameObject::Create("EventDispatcher")->AddComponent<EventDispatcher>();
   ads_test::StartRun(w);
   ASSERT_TRUE(ads_test::GatherConsent(w));
   AdsManager::IsInit = true;
