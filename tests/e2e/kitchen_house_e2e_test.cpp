@@ -24,8 +24,8 @@ using engine::testing::WorldOptions;
 
 namespace {
 
-// Until the end-of-level screen is in the game scene: one that returns to the house 2 s after
-// it opens, as the real one does after its time.
+// In place of the game scene's end-of-level screen (tested from the house with the ads it
+// offers in end_screen_e2e_test.cpp): one that returns to the house 2 s after it opens.
 class ReturningScreen : public Behaviour, public ILevelDoneScreen {
  public:
   Routine IEActivAnimation(int rId, C_Level*, int lId) override {
@@ -116,9 +116,7 @@ TEST_P(FromTheHouse, TheChoreIsWonAndItsSpotIsClean) {
   DevLevel::LoadPlayerData();
   DataManager::GameConfig()->FTUE_Room = "Kitchen";
   ASSERT_TRUE(house_play::BootHouse(w));
-  if (!HouseLinks::LevelDoneScreen())
-    HouseLinks::SetLevelDoneScreen(
-        GameObject::Create("EndScreen")->AddComponent<ReturningScreen>());
+  HouseLinks::SetLevelDoneScreen(GameObject::Create("EndScreen")->AddComponent<ReturningScreen>());
   ASSERT_TRUE(house_play::OpenFromSpot(w, GetParam().level));
   Level* l = house_play::OpenLevel(GetParam().level);
   ASSERT_NE(l, nullptr);
