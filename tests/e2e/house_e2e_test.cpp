@@ -21,6 +21,7 @@
 #include "house/c_saund_mananger.h"
 #include "house/house_links.h"
 #include "house/toolkit/c_target.h"
+#include "tests/e2e/chore_play.h"
 #include "tests/e2e/house_play.h"
 
 using namespace engine;
@@ -51,10 +52,20 @@ void StartIn(const std::string& firstRoom) {
 TEST(HousePicture, ThreeRoomsAScrollAndCleanSpots) {
   World w(Portrait());
   StartIn("Kitchen");
+  PlayerData::DoneLevel(E_Level::tv);
+  PlayerData::DoneLevel(E_Level::sofa);
   ASSERT_TRUE(house_play::BootHouse(w));
   ASSERT_TRUE(Renderer::Screenshot(ShotPath(w, "house_kitchen.png")));
   ASSERT_TRUE(house_play::GoToRoom(w, RoomId::Room));
-  ASSERT_TRUE(Renderer::Screenshot(ShotPath(w, "house_room.png")));
+  ASSERT_TRUE(Renderer::Screenshot(ShotPath(w, "house_room_two_clean.png")));
+  // The mat under a spot: pale blue once its chore is won, grimy brown while it waits.
+  const raster::Image& room = Renderer::frame();
+  auto mat = [&](E_Level l) {
+    return ChorePlay::PixelAt(room,
+                              house_play::Spot(l)->transform()->position() + vec3(0, -0.6f, 0));
+  };
+  for (E_Level l : {E_Level::tv, E_Level::sofa}) EXPECT_GT(mat(l).b, 0.9f) << ToString(l);
+  for (E_Level l : {E_Level::window, E_Level::shoes}) EXPECT_LT(mat(l).b, 0.6f) << ToString(l);
   C_ButtonHause::mc_this->ToRoom(static_cast<int>(RoomId::GameRoom));
   w.Advance(0.5f);
   ASSERT_TRUE(Renderer::Screenshot(ShotPath(w, "house_scroll.png")));
