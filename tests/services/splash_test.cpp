@@ -209,6 +209,7 @@ TEST(OpeningAdsThreads, EachOpeningAdTriesThreeTiersWalkingItsIds) {
       else
         EXPECT_EQ(engine::Prefs::GetInt("isShowInterstitial"), c.loaded ? 1 : 0);
       EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 2);
+      EXPECT_TRUE(NoRequestWithoutConsent());
     }
   }
 }
@@ -243,6 +244,7 @@ TEST(OpeningAdsThreads, TheLoadTimeOutComesFromTheConfigurationAndDoublesForANew
     EXPECT_NEAR(Splash()->timeOutLoadAd, c.timeOut, 1e-4);
     EXPECT_NEAR(answered - asked, c.timeOut, 0.5);  // the scene load follows the tier
     EXPECT_FALSE(Splash()->actionScreen->activeSelf());
+    EXPECT_TRUE(NoRequestWithoutConsent());
   }
 }
 
@@ -272,6 +274,7 @@ TEST(StartupThreads, TheVersionStepRepairsTheNativeBannerHeightAndAsksForUpdates
     const auto p = Progress();
     EXPECT_EQ(std::count(p.begin(), p.end(), "0.25 Checking new version..."),
               c.updateAsked ? 1 : 0);
+    EXPECT_TRUE(NoRequestWithoutConsent());
   }
 }
 
