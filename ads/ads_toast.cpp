@@ -1,10 +1,9 @@
 #include "ads/ads_toast.h"
 
-#include "ads/ads_text.h"
-
 #include <algorithm>
 #include <cctype>
 
+#include "ads/ads_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
