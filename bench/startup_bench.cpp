@@ -1,5 +1,5 @@
-// cold_start: from a fresh engine to the game scene a child can play in (the splash gone,
-// character selection handed over), headless, with the scripted SDKs answering at once. Wall
+// cold_start: from a fresh engine to the house a child can play in (the splash gone, the
+// house taking taps), headless, with the scripted SDKs answering at once. Wall
 // time and the simulated time the start's own waits take; ads off (a build under review), then
 // ads on with every opening ad filled (the age gate left to close by itself).
 #include <algorithm>
@@ -12,6 +12,9 @@
 #include "engine/core/scene_manager.h"
 #include "engine/sdk/script.h"
 #include "engine/testing/world.h"
+#include "house/c_game_mananger.h"
+#include "house/c_preloader.h"
+#include "house/c_start_and_end_hause.h"
 #include "services/splash/ads_splash.h"
 #include "services/splash/build_list.h"
 
@@ -22,11 +25,12 @@ struct ColdStart {
   double simulatedS = 0;
 };
 
+// The splash gone and the house taking taps (its start slide over, no cover up).
 bool Interactive() {
-  using engine::SceneManager;
-  return !engine::FindObjectOfType<AdsSplash>(true) &&
-         SceneManager::GetActiveScene()->buildIndex == 2 &&
-         !SceneManager::GetSceneByBuildIndex(1)->isLoaded;
+  C_GameMananger* gm = C_GameMananger::mc_this.get();
+  return !engine::FindObjectOfType<AdsSplash>(true) && gm && gm->isDoneLoadLevel &&
+         C_StartAndEndHause::mc_this && C_StartAndEndHause::mc_this->doneLoad &&
+         !C_Preloader::IsShown();
 }
 
 ColdStart Run(bool adsOn) {

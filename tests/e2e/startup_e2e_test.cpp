@@ -7,10 +7,11 @@
 #include "engine/testing/world.h"
 #include "services/splash/ads_splash.h"
 #include "services/splash/build_list.h"
+#include "tests/e2e/house_play.h"
 
 namespace {
 
-TEST(StartupE2eThreads, SceneZeroHandsOverToTheGameSceneWithoutAnError) {
+TEST(StartupE2eThreads, SceneZeroHandsOverToTheHouseWithoutAnError) {
   engine::testing::World w;
   engine::SceneManager::SetBuildList(startup::BuildList());
   engine::SceneManager::LoadScene(0);
@@ -22,6 +23,7 @@ TEST(StartupE2eThreads, SceneZeroHandsOverToTheGameSceneWithoutAnError) {
   EXPECT_EQ(active->buildIndex, 2);
   // Character selection goes once the game scene is there; the game scene waits for that.
   EXPECT_FALSE(engine::SceneManager::GetSceneByBuildIndex(1)->isLoaded);
+  EXPECT_TRUE(w.WaitUntil(house_play::Interactive, 15)) << "the house never took taps";
   for (const auto& l : engine::Log::Captured())
     EXPECT_LT(l.level, engine::LogLevel::Error) << l.text;
 }
