@@ -10,7 +10,14 @@
 #include "engine/core/time.h"
 #include "foundation/data_manager.h"
 #include "foundation/player_data.h"
+#include "house/c_player.h"
 #include "house/c_player_level_done.h"
+#include "house/dessing_panel.h"
+#include "house/dialog_manager.h"
+#include "house/dialogs.h"
+#include "house/main_panel.h"
+#include "house/room_manager.h"
+#include "services/splash/build_list.h"
 #include "tests/e2e/chore_play.h"
 #include "tests/e2e/house_play.h"
 #include "tests/house/screens/screens_world.h"
@@ -26,6 +33,7 @@ struct Game {
   ChorePlay play{w};
 
   explicit Game(const std::vector<bool>& rewards) {
+    engine::SceneManager::SetBuildList(startup::BuildList());
     ScriptRewards(rewards);
     StartAds(w, false);
     DataManager::GameConfig()->FTUE_Room = "Room";
@@ -109,6 +117,58 @@ TEST(EndScreenE2E, WithoutATouchItGoesHomeAfterNineSeconds) {
   ASSERT_TRUE(g.BackInTheHouse(5));
   EXPECT_LT(g.w.simulatedSeconds() - shown, 14);
   EXPECT_EQ(PlayerData::StarAmount(), 1);
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+// Back in the house after the third chore, the fourth win and the tenth star: the gift box of
+// the room opens by itself and its dialog shows the item, the rate dialog asks, the dressing
+// room's button pulses; OK on the gift opens the dressing room with the item worn, and the
+// house character wears it once the room is left.
+TEST(HouseAfterAWin, TheGiftTheRateDialogAndTheStarHint) {
+  Game g({});
+  PlayerData::SetMiniGameCount(2);
+  PlayerData::SetWinGameCount(3);
+  PlayerData::SetStarAmount(8);
+  ASSERT_TRUE(g.WinShoesFromTheHouse());
+  g.w.Advance(1.2f);
+  g.AdClosed();
+  ASSERT_TRUE(
+      g.w.WaitUntil([&] { return g.Screen()->continueBtn->gameObject()->activeSelf(); }, 4));
+  g.w.Advance(0.4f);
+  house_play::TapUI(g.w, g.Screen()->continueBtn.get());
+  ASSERT_TRUE(g.BackInTheHouse(8));
+  EXPECT_EQ(PlayerData::StarAmount(), 10);
+
+  ReceiveGiftDialog* gift = DialogManager::instance->receiveGiftDialog.get();
+  ASSERT_TRUE(g.w.WaitUntil([&] { return gift->gameObject()->activeSelf(); }, 4));
+  ASSERT_NE(gift->gifted(), nullptr);
+  EXPECT_EQ(gift->icon->sprite(), gift->gifted()->icon);
+  EXPECT_EQ(PlayerData::MiniGameCount(), 0);
+  EXPECT_TRUE(DialogManager::instance->rateDialog->activeSelf());
+  EXPECT_TRUE(PlayerData::IsRated());
+  EXPECT_GT(MainPanel::instance->chooseCharacterBtn->transform()->localScale().x, 1.01f);
+  ASSERT_TRUE(g.play.Shot("house_gift_dialog.png"));
+
+  DialogManager::instance->rateDialog->SetActive(false);  // "later" is not a button: closed
+  house_play::TapUI(g.w, gift->okBtn.get());
+  ASSERT_TRUE(g.w.WaitUntil([] { return DessingPanel::instance.get() != nullptr; }, 2));
+  const auto item = gift->gifted();
+  EXPECT_TRUE(item->Picked());
+  EXPECT_EQ(DessingPanel::instance->curTab->dessingType, item->dessingType);
+  g.w.Advance(1);
+  ASSERT_TRUE(g.play.Shot("house_dressing_room.png"));
+  house_play::TapUI(g.w, DessingPanel::instance->backBtn.get());
+  ASSERT_TRUE(g.w.WaitUntil([] { return !DessingPanel::instance; }, 2));
+  // The first gift of an install is a shirt: the room's character and the end screen's wear it.
+  ASSERT_EQ(item->dessingType, DessingType::Shirt);
+  Room* room = RoomManager::instance->GetRoom("Room");
+  ASSERT_TRUE(room && room->player && room->player->anim);
+  const std::string* shirt = room->player->anim->skeleton()->SlotPicture("shirt");
+  ASSERT_NE(shirt, nullptr);
+  EXPECT_FALSE(shirt->empty());
+  EXPECT_EQ(*g.Screen()->anim->skeleton()->SlotPicture("shirt"), *shirt);
+  g.w.Advance(0.5f);
+  ASSERT_TRUE(g.play.Shot("house_main_panel.png"));
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 

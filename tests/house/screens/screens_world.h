@@ -53,14 +53,15 @@ inline engine::GameObject* AddLayout(const std::string& name, engine::Transform*
   return s->instance();
 }
 
-// A screen-space canvas at the game's reference size, for panels that live under one.
+// A screen-space canvas like the game scene's (reference 1080 x 1920, matched on the height),
+// for panels that live under one.
 inline engine::Transform* AddCanvas(const std::string& name = "Canvas") {
   engine::GameObject* g = engine::CreateUIObject(name);
   g->AddComponent<engine::Canvas>();
   auto* scaler = g->AddComponent<engine::CanvasScaler>();
   scaler->uiScaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {540, 960};
-  scaler->matchWidthOrHeight = 0.5f;
+  scaler->referenceResolution = {1080, 1920};
+  scaler->matchWidthOrHeight = 1;
   return g->transform();
 }
 
