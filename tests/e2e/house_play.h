@@ -14,6 +14,7 @@
 #include "house/c_preloader.h"
 #include "house/c_start_and_end_hause.h"
 #include "house/dev_level.h"
+#include "house/house_links.h"
 #include "house/level_pool.h"
 #include "house/room_manager.h"
 
@@ -84,6 +85,28 @@ inline Level* OpenLevel(E_Level level) {
   auto it = gm->levelPool->levelGoes.find(level);
   return it != gm->levelPool->levelGoes.end() && it->second ? it->second->GetComponent<Level>()
                                                             : nullptr;
+}
+
+// Until the end-of-level screen is in the game scene, a stand-in that behaves as it does: the
+// return to the house armed when it opens (2 s later), cancelled when the screen is closed.
+class ReturningScreen : public engine::Behaviour, public ILevelDoneScreen {
+ public:
+  engine::Routine IEActivAnimation(int rId, C_Level* /*cLevel*/, int lId) override {
+    armed_ = true;
+    co_await engine::Seconds{2};
+    if (armed_) C_GameMananger::f_ReturnWinLevel(rId, nullptr, lId);
+    armed_ = false;
+  }
+  void f_OffPlayer() override { armed_ = false; }
+
+ private:
+  bool armed_ = false;
+};
+
+inline void EnsureEndScreen() {
+  if (HouseLinks::LevelDoneScreen()) return;
+  HouseLinks::SetLevelDoneScreen(
+      engine::GameObject::Create("EndScreen")->AddComponent<ReturningScreen>());
 }
 
 }  // namespace house_play

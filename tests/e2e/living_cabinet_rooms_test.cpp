@@ -1,0 +1,216 @@
+// The living room and the cabinet from the house: every chore opened from its spot, won through
+// the pointer driver, back in the house through the end-of-level screen; the room's completion
+// runs once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chores/kitchen_room_cabinet/c_book_mananger.h"
+#include "chores/kitchen_room_cabinet/c_book_mover.h"
+#include "chores/kitchen_room_cabinet/c_dvd_button.h"
+#include "chores/kitchen_room_cabinet/c_dvd_mover.h"
+#include "chores/kitchen_room_cabinet/c_pictures_mananger.h"
+#include "chores/kitchen_room_cabinet/c_pictures_mover.h"
+#include "chores/kitchen_room_cabinet/c_shoes_mananger.h"
+#include "chores/kitchen_room_cabinet/c_shoes_mover.h"
+#include "chores/kitchen_room_cabinet/c_sofa_mananger.h"
+#include "chores/kitchen_room_cabinet/c_table_cabinet_mananger.h"
+#include "chores/kitchen_room_cabinet/c_table_obj_mover.h"
+#include "chores/kitchen_room_cabinet/c_toy_mover.h"
+#include "chores/kitchen_room_cabinet/c_traget_pictures.h"
+#include "chores/kitchen_room_cabinet/c_trash_mananger.h"
+#include "chores/kitchen_room_cabinet/c_trash_mover.h"
+#include "chores/kitchen_room_cabinet/c_tv_mananger.h"
+#include "engine/core/log.h"
+#include "foundation/data_manager.h"
+#include "foundation/player_data.h"
+#include "tests/e2e/house_play.h"
+
+using namespace engine;
+using engine::testing::World;
+using engine::testing::WorldOptions;
+
+namespace {
+
+template <class M>
+M* Manager(E_Level level) {
+  Level* l = house_play::OpenLevel(level);
+  return l ? dynamic_cast<M*>(l->mananger.get()) : nullptr;
+}
+
+// Press, carry, let go, then frames until the condition holds.
+bool DragUntil(World& w, vec3 from, vec3 to, const std::function<bool()>& done, float timeout = 2) {
+  w.Press(from);
+  w.MoveTo(to, 8);
+  w.Release();
+  return w.WaitUntil(done, timeout);
+}
+
+template <class T>
+bool AllActive(const std::vector<Ref<T>>& l) {
+  return std::all_of(l.begin(), l.end(), [](const Ref<T>& r) { return r->_activ; });
+}
+
+bool PlayShoes(World& w) {
+  auto* m = Manager<C_ShoesMananger>(E_Level::shoes);
+  if (!m || !w.WaitUntil([&] { return AllActive(m->c_shoesMover); }, 3)) return false;
+  for (auto& s : m->c_shoesMover)
+    if (!DragUntil(w, s->transform()->position(),
+                   s->c_target->transform()->Find(s->gameObject()->name)->position(), [&] {
+                     return !s->_activ && s->transform()->parent() == s->c_target->transform();
+                   }))
+      return false;
+  return true;
+}
+
+bool PlayTV(World& w) {
+  auto* m = Manager<C_TVMananger>(E_Level::tv);
+  if (!m || !w.WaitUntil([&] { return AllActive(m->c_DVDMover); }, 3)) return false;
+  for (auto& d : m->c_DVDMover)
+    if (!DragUntil(w, d->transform()->position(),
+                   d->c_target->transform()->Find(d->nameTarget)->position(), [&] {
+                     return !d->_activ && d->transform()->parent() == d->c_target->transform();
+                   }))
+      return false;
+  w.Tap(m->c_dvdButton->transform()->position());
+  return w.WaitUntil([] { return PlayerData::IsDoneLevel(E_Level::tv); }, 6);
+}
+
+bool PlaySofa(World& w) {
+  auto* m = Manager<C_SofaMananger>(E_Level::sofa);
+  if (!m || !w.WaitUntil([&] { return AllActive(m->c_toyMover); }, 3)) return false;
+  for (auto& t : m->c_toyMover) {
+    const vec3 box =
+        t->mh_targetParent->transform()->Find(t->nameTarget)->position() + vec3(0, 1.1f, 0);
+    if (!DragUntil(w, t->transform()->position(), box, [&] {
+          return !t->_activ && !t->IsRoutineRunning("IEUsed") &&
+                 t->transform()->parent() == t->mh_targetParent->transform();
+        }))
+      return false;
+  }
+  return true;
+}
+
+bool PlayBooks(World& w) {
+  auto* m = Manager<C_BookMananger>(E_Level::books);
+  if (!m) return false;
+  while (m->_count > 0) {
+    if (!w.WaitUntil(
+            [&] { return m->moveDone && !m->l_usedBook.empty() && m->l_usedBook[0]->_activ; }, 3))
+      return false;
+    C_BookMover* b = m->l_usedBook[0].get();
+    if (!DragUntil(w, b->transform()->position(),
+                   b->c_target->transform()->Find(b->gameObject()->name)->position(), [&] {
+                     return !b->_activ && b->transform()->parent() == b->c_target->transform();
+                   }))
+      return false;
+  }
+  return true;
+}
+
+bool PlayDesk(World& w) {
+  auto* m = Manager<C_TableCabinetMananger>(E_Level::tableCabinet);
+  if (!m || !w.WaitUntil([&] { return AllActive(m->c_tableObj); }, 3)) return false;
+  for (auto& t : m->c_tableObj)
+    if (!DragUntil(w, t->transform()->position(),
+                   t->c_target->transform()->Find(t->targetName)->position(), [&] {
+                     return !t->_activ && t->transform()->parent() == t->c_target->transform();
+                   }))
+      return false;
+  return true;
+}
+
+bool PlayPictures(World& w) {
+  auto* m = Manager<C_PicturesMananger>(E_Level::pictures);
+  if (!m) return false;
+  C_TragetPictures* wall = m->c_targetPictures.get();
+  for (size_t i = 0; i < m->c_picturesMover.size(); ++i) {
+    C_PicturesMover* p = m->c_picturesMover[i].get();
+    GameObject* frame = wall->mh_targetCollider[i].get();
+    if (!w.WaitUntil(
+            [&] { return p->_activ && frame->activeSelf() && !wall->IsRoutineRunning("IEMove"); },
+            4))
+      return false;
+    if (!DragUntil(w, p->transform()->position(),
+                   frame->transform()->Find(p->gameObject()->name)->position(),
+                   [&] { return !p->_activ && !p->IsRoutineRunning("IEUsed"); }))
+      return false;
+  }
+  return true;
+}
+
+bool PlayTrash(World& w) {
+  auto* m = Manager<C_TrashMananger>(E_Level::trash);
+  if (!m || !w.WaitUntil([&] { return AllActive(m->c_trashMover); }, 3)) return false;
+  for (auto& s : m->c_trashMover) {
+    if (!w.WaitUntil([&] { return m->currentId == -1 && !m->IsRoutineRunning("IEStartGame"); }, 2))
+      return false;
+    if (!DragUntil(w, s->transform()->position(), m->thungRacTf->position() + vec3(0, 1.4f, 0),
+                   [&] { return !s->_activ && !s->IsRoutineRunning("IEUsed"); }))
+      return false;
+  }
+  return true;
+}
+
+struct Chore {
+  E_Level level;
+  std::function<bool(World&)> play;
+};
+
+// The room-completion sequence's own log line, once per completed room.
+int Completions() {
+  int n = 0;
+  for (const auto& line : Log::Captured())
+    if (line.text.rfind("doneeeeeee 2:", 0) == 0) ++n;
+  return n;
+}
+
+void PlayRoom(RoomId room, const std::vector<E_Level>& storedDone,
+              const std::vector<Chore>& chores) {
+  WorldOptions o;
+  o.screenWidth = 540;
+  o.screenHeight = 960;
+  World w(o);
+  DevLevel::LoadPlayerData();
+  DataManager::GameConfig()->FTUE_Room = ToString(room);
+  for (E_Level l : storedDone) PlayerData::DoneLevel(l);
+  ASSERT_TRUE(house_play::BootHouse(w));
+  house_play::EnsureEndScreen();
+  for (const Chore& c : chores) {
+    SCOPED_TRACE(ToString(c.level));
+    ASSERT_TRUE(house_play::Interactive());
+    ASSERT_TRUE(house_play::OpenFromSpot(w, c.level));
+    ASSERT_TRUE(c.play(w));
+    ASSERT_TRUE(w.WaitUntil([&] { return PlayerData::IsDoneLevel(c.level); }, 4));
+    // Back in the house through the end-of-level screen (it returns by itself).
+    ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 25));
+    EXPECT_TRUE(house_play::Spot(c.level)->_clean);
+  }
+  // The completion sequence has run (its log line) and the house takes taps again.
+  ASSERT_TRUE(w.WaitUntil([&] { return Completions() > 0; }, 15));
+  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 20));
+  w.Advance(2);
+  EXPECT_EQ(Completions(), 1);
+  const std::vector<RoomId>& done = PlayerData::DoneRoomIds();
+  EXPECT_EQ(std::count(done.begin(), done.end(), room), 1);
+  EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception), 0);
+}
+
+}  // namespace
+
+TEST(RoomsFromTheHouse, TheCabinetIsCompleted) {
+  PlayRoom(RoomId::Canbinet, {},
+           {{E_Level::books, PlayBooks},
+            {E_Level::pictures, PlayPictures},
+            {E_Level::tableCabinet, PlayDesk},
+            {E_Level::trash, PlayTrash}});
+}
+
+// The window is the kitchen group's chore (its own tests play it); stored as done here.
+TEST(RoomsFromTheHouse, TheLivingRoomIsCompleted) {
+  PlayRoom(RoomId::Room, {E_Level::window},
+           {{E_Level::tv, PlayTV}, {E_Level::shoes, PlayShoes}, {E_Level::sofa, PlaySofa}});
+}
