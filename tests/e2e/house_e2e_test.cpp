@@ -75,27 +75,6 @@ TEST(HousePicture, ThreeRoomsAScrollAndCleanSpots) {
 
 namespace {
 
-// Until the end-of-level screen is in the scene, a stand-in that behaves as it does: the
-// return to the house armed when it opens, cancelled when the screen is closed.
-class ReturningScreen : public Behaviour, public ILevelDoneScreen {
- public:
-  Routine IEActivAnimation(int rId, C_Level* /*cLevel*/, int lId) override {
-    armed_ = true;
-    co_await Seconds{2};
-    if (armed_) C_GameMananger::f_ReturnWinLevel(rId, nullptr, lId);
-    armed_ = false;
-  }
-  void f_OffPlayer() override { armed_ = false; }
-
- private:
-  bool armed_ = false;
-};
-
-void EnsureEndScreen() {
-  if (HouseLinks::LevelDoneScreen()) return;
-  HouseLinks::SetLevelDoneScreen(GameObject::Create("EndScreen")->AddComponent<ReturningScreen>());
-}
-
 // The shoes chore as a child plays it: each shoe carried to its compartment.
 struct Shoes {
   World& w;
@@ -144,7 +123,7 @@ TEST(HouseFlow, TheShoesFromTheirSpotBackToACleanSpot) {
   World w(Portrait());
   StartIn("Bedroom");
   ASSERT_TRUE(house_play::BootHouse(w));
-  EnsureEndScreen();
+  house_play::UseReturningEndScreen();
   EXPECT_EQ(C_ButtonHause::mc_this->roomIndexBtn,
             RoomManager::instance->GetRoom("Bedroom")->roomIndex);
   EXPECT_EQ(PlayerData::LastPlayRoomID(), "Bedroom");
@@ -228,7 +207,7 @@ TEST(HouseFlow, TheRoomsLastSpotCompletesTheRoomOnce) {
   DevLevel::LoadPlayerData();
   for (E_Level l : {E_Level::tv, E_Level::window, E_Level::sofa}) PlayerData::DoneLevel(l);
   ASSERT_TRUE(house_play::BootHouse(w));
-  EnsureEndScreen();
+  house_play::UseReturningEndScreen();
   EXPECT_EQ(C_HauseMananger::mc_this->l_dirtyRoom.size(), 1u);
   ASSERT_TRUE(house_play::OpenFromSpot(w, E_Level::shoes));
   Shoes shoes(w);

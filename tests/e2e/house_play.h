@@ -87,8 +87,8 @@ inline Level* OpenLevel(E_Level level) {
                                                             : nullptr;
 }
 
-// Until the end-of-level screen is in the game scene, a stand-in that behaves as it does: the
-// return to the house armed when it opens (2 s later), cancelled when the screen is closed.
+// In place of the game scene's end-of-level screen (whose interstitial wants the whole start-up
+// behind it), one that returns to the house 2 s after it opens, unless it is closed first.
 class ReturningScreen : public engine::Behaviour, public ILevelDoneScreen {
  public:
   engine::Routine IEActivAnimation(int rId, C_Level* /*cLevel*/, int lId) override {
@@ -103,8 +103,7 @@ class ReturningScreen : public engine::Behaviour, public ILevelDoneScreen {
   bool armed_ = false;
 };
 
-inline void EnsureEndScreen() {
-  if (HouseLinks::LevelDoneScreen()) return;
+inline void UseReturningEndScreen() {
   HouseLinks::SetLevelDoneScreen(
       engine::GameObject::Create("EndScreen")->AddComponent<ReturningScreen>());
 }

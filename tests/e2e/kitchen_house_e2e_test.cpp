@@ -24,16 +24,6 @@ using engine::testing::WorldOptions;
 
 namespace {
 
-// In place of the game scene's end-of-level screen (tested from the house with the ads it
-// offers in end_screen_e2e_test.cpp): one that returns to the house 2 s after it opens.
-class ReturningScreen : public Behaviour, public ILevelDoneScreen {
- public:
-  Routine IEActivAnimation(int rId, C_Level*, int lId) override {
-    co_await Seconds{2};
-    C_GameMananger::f_ReturnWinLevel(rId, nullptr, lId);
-  }
-};
-
 // Drag each item until the predicate says it is placed; items not yet ready are waited for.
 template <class T, class Place, class Placed>
 bool PlaceEach(World& w, ChorePlay& play, const std::vector<Ref<T>>& items, Place goal,
@@ -116,7 +106,7 @@ TEST_P(FromTheHouse, TheChoreIsWonAndItsSpotIsClean) {
   DevLevel::LoadPlayerData();
   DataManager::GameConfig()->FTUE_Room = "Kitchen";
   ASSERT_TRUE(house_play::BootHouse(w));
-  HouseLinks::SetLevelDoneScreen(GameObject::Create("EndScreen")->AddComponent<ReturningScreen>());
+  house_play::UseReturningEndScreen();
   ASSERT_TRUE(house_play::OpenFromSpot(w, GetParam().level));
   Level* l = house_play::OpenLevel(GetParam().level);
   ASSERT_NE(l, nullptr);

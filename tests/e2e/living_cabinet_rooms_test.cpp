@@ -26,6 +26,7 @@
 #include "chores/kitchen_room_cabinet/c_tv_mananger.h"
 #include "engine/core/log.h"
 #include "foundation/data_manager.h"
+#include "foundation/in_game_data.h"
 #include "foundation/player_data.h"
 #include "tests/e2e/house_play.h"
 
@@ -177,8 +178,12 @@ void PlayRoom(RoomId room, const std::vector<E_Level>& storedDone,
   DevLevel::LoadPlayerData();
   DataManager::GameConfig()->FTUE_Room = ToString(room);
   for (E_Level l : storedDone) PlayerData::DoneLevel(l);
+  // Every dressing item already owned: the gift box offers nothing, so no gift dialog comes
+  // over the house between the chores (the gift has its own tests).
+  for (DessingType t : {DessingType::Hat, DessingType::Glass, DessingType::Shirt})
+    for (auto& item : InGameData::instance.GetDressingDatas(t)) item->SetUnlocked(true);
   ASSERT_TRUE(house_play::BootHouse(w));
-  house_play::EnsureEndScreen();
+  house_play::UseReturningEndScreen();
   for (const Chore& c : chores) {
     SCOPED_TRACE(ToString(c.level));
     ASSERT_TRUE(house_play::Interactive());
