@@ -28,6 +28,8 @@
 #include "foundation/data_manager.h"
 #include "foundation/in_game_data.h"
 #include "foundation/player_data.h"
+#include "house/c_return_button.h"
+#include "house/c_saund_mananger.h"
 #include "tests/e2e/house_play.h"
 
 using namespace engine;
@@ -67,8 +69,7 @@ bool PlayShoes(World& w) {
   return true;
 }
 
-bool PlayTV(World& w) {
-  auto* m = Manager<C_TVMananger>(E_Level::tv);
+bool PlayTVDiscs(World& w, C_TVMananger* m) {
   if (!m || !w.WaitUntil([&] { return AllActive(m->c_DVDMover); }, 3)) return false;
   for (auto& d : m->c_DVDMover)
     if (!DragUntil(w, d->transform()->position(),
@@ -76,6 +77,12 @@ bool PlayTV(World& w) {
                      return !d->_activ && d->transform()->parent() == d->c_target->transform();
                    }))
       return false;
+  return true;
+}
+
+bool PlayTV(World& w) {
+  auto* m = Manager<C_TVMananger>(E_Level::tv);
+  if (!PlayTVDiscs(w, m)) return false;
   w.Tap(m->c_dvdButton->transform()->position());
   return w.WaitUntil([] { return PlayerData::IsDoneLevel(E_Level::tv); }, 6);
 }
@@ -219,3 +226,72 @@ TEST(RoomsFromTheHouse, TheLivingRoomIsCompleted) {
   PlayRoom(RoomId::Room, {E_Level::window},
            {{E_Level::tv, PlayTV}, {E_Level::shoes, PlayShoes}, {E_Level::sofa, PlaySofa}});
 }
+
+namespace {
+
+bool AnyChoreVoicePlaying() {
+  C_SaundMananger* s = C_SaundMananger::mc_this.get();
+  for (auto* v : {&s->mh_LevelsSaundClick_0, &s->mh_LevelsSaundClick_1, &s->mh_LevelsSaundLong_0,
+                  &s->keepInLevelFromActive})
+    if (*v && (*v)->isPlaying()) return true;
+  return false;
+}
+
+struct Leave {
+  E_Level level;
+  RoomId room;
+};
+
+}  // namespace
+
+// Left half done through the return button, an item still gliding home (the TV with its player
+// on): the spot stays dirty, the layout is gone and nothing of the chore is heard in the house.
+class LeftHalfDone : public ::testing::TestWithParam<Leave> {};
+
+TEST_P(LeftHalfDone, TheSpotStaysDirtyAndTheHouseQuiet) {
+  WorldOptions o;
+  o.screenWidth = 540;
+  o.screenHeight = 960;
+  World w(o);
+  DevLevel::LoadPlayerData();
+  DataManager::GameConfig()->FTUE_Room = ToString(GetParam().room);
+  ASSERT_TRUE(house_play::BootHouse(w));
+  const E_Level level = GetParam().level;
+  ASSERT_TRUE(house_play::OpenFromSpot(w, level));
+  w.Advance(2);  // every item has come in
+  if (level == E_Level::tv) {
+    auto* m = Manager<C_TVMananger>(E_Level::tv);
+    ASSERT_TRUE(PlayTVDiscs(w, m));
+    w.Tap(m->c_dvdButton->transform()->position());
+    w.Advance(0.2f);
+    ASSERT_TRUE(C_SaundMananger::mc_this->keepInLevelFromActive->isPlaying() ||
+                !PlayerData::Sound());
+  } else {
+    // Some item carried off and let go over nothing: it glides home as the child leaves.
+    Level* l = house_play::OpenLevel(level);
+    ASSERT_NE(l, nullptr);
+    DragFlow* item = l->GetComponentInChildren<DragFlow>();
+    ASSERT_NE(item, nullptr);
+    w.Press(item->transform()->position());
+    w.MoveTo(vec3(0, 3.8f, 0), 6);
+    w.Release();
+  }
+  ASSERT_TRUE(
+      w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 2));
+  house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
+  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 8));
+  EXPECT_FALSE(house_play::Spot(level)->_clean);
+  EXPECT_FALSE(PlayerData::IsDoneLevel(level));
+  EXPECT_EQ(house_play::OpenLevel(level), nullptr);
+  EXPECT_FALSE(AnyChoreVoicePlaying());
+  EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chores, LeftHalfDone,
+                         ::testing::Values(Leave{E_Level::tv, RoomId::Room},
+                                           Leave{E_Level::sofa, RoomId::Room},
+                                           Leave{E_Level::books, RoomId::Canbinet},
+                                           Leave{E_Level::pictures, RoomId::Canbinet},
+                                           Leave{E_Level::tableCabinet, RoomId::Canbinet},
+                                           Leave{E_Level::trash, RoomId::Canbinet}),
+                         [](const auto& info) { return ToString(info.param.level); });
