@@ -697,6 +697,15 @@ TEST_F(LocalMode, AMalformedRemoteValuesFileNamesItselfAndItsEntry) {
     EXPECT_TRUE(Log::Contains("Remote values \"" + path + "\": "));
     EXPECT_TRUE(Log::Contains(c.says));
   }
+  // Something there that is no file is told, never waited on (a pipe would hang the start).
+  Log::ClearCaptured();
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_EQ(FetchedValue(w, "timePlayToShowAd", nullptr), "15");
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+  EXPECT_TRUE(Log::Contains("Remote values \"" + path + "\": cannot be read (it is a directory)"));
+  std::filesystem::remove(path);
+
   // A misspelt key is told, not refused.
   Log::ClearCaptured();
   WriteFile(path, R"({"timePlayToShowAdd": 3})");
