@@ -23,6 +23,7 @@ namespace {
 struct ColdStart {
   double wallMs = 0;
   double simulatedS = 0;
+  double splashS = 0;  // simulated seconds until the splash finished
 };
 
 // The splash gone and the house taking taps (its start slide over, no cover up).
@@ -42,8 +43,10 @@ ColdStart Run(bool adsOn) {
   engine::SceneManager::SetBuildList(startup::BuildList());
   engine::SceneManager::LoadScene(0);
   w.Frames(2);  // the splash is there
-  w.WaitUntil(Interactive, 120);
   ColdStart r;
+  w.WaitUntil([] { return !AdsSplash::IsShowing; }, 120);
+  r.splashS = w.simulatedSeconds();
+  w.WaitUntil(Interactive, 120);
   r.wallMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   r.simulatedS = w.simulatedSeconds();
@@ -52,15 +55,15 @@ ColdStart Run(bool adsOn) {
 
 void Figures(const std::string& name, bool adsOn) {
   std::vector<double> wall;
-  double simulated = 0;
+  ColdStart r;
   for (int i = 0; i < 5; ++i) {
-    ColdStart r = Run(adsOn);
+    r = Run(adsOn);  // the simulated times are the same every run
     wall.push_back(r.wallMs);
-    simulated = r.simulatedS;  // the same every run
   }
   std::sort(wall.begin(), wall.end());
   bench::Print(name + "_wall", wall[wall.size() / 2], "ms");
-  bench::Print(name + "_simulated", simulated, "s");
+  bench::Print(name + "_simulated", r.simulatedS, "s");
+  bench::Print(name + "_splash_simulated", r.splashS, "s");
 }
 
 }  // namespace
