@@ -8,15 +8,18 @@
 #include "chores/kitchen_room_cabinet/c_shoes_mover.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/renderer.h"
 #include "foundation/data_manager.h"
 #include "foundation/player_data.h"
 #include "house/c_player.h"
 #include "house/c_player_level_done.h"
 #include "house/dessing_panel.h"
+#include "house/dev_level.h"
 #include "house/dialog_manager.h"
 #include "house/dialogs.h"
 #include "house/main_panel.h"
 #include "house/room_manager.h"
+#include "house/select_character.h"
 #include "services/splash/build_list.h"
 #include "tests/e2e/chore_play.h"
 #include "tests/e2e/house_play.h"
@@ -169,6 +172,38 @@ TEST(HouseAfterAWin, TheGiftTheRateDialogAndTheStarHint) {
   EXPECT_EQ(*g.Screen()->anim->skeleton()->SlotPicture("shirt"), *shirt);
   g.w.Advance(0.5f);
   ASSERT_TRUE(g.play.Shot("house_main_panel.png"));
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A first start with the pick screen, in the real scenes: the game scene below waits while the
+// child chooses, the choice dresses the house's character, and selection goes.
+TEST(CharacterSelectionE2E, TheHouseWaitsForThePickAndWearsIt) {
+  World w(Portrait());
+  engine::SceneManager::SetBuildList(startup::BuildList());
+  DevLevel::LoadPlayerData();
+  w.Frames(2);
+  DataManager::GameConfig()->SetFTUE_CharacterSelect(true);
+  DataManager::GameConfig()->FTUE_Room = "Kitchen";
+  engine::SceneManager::LoadScene(1, engine::LoadSceneMode::Single);
+  w.Frames(1);
+  engine::SceneManager::LoadScene(2, engine::LoadSceneMode::Additive);
+  w.Advance(5);
+  EXPECT_TRUE(engine::SceneManager::GetSceneByBuildIndex(1)->isLoaded);
+  EXPECT_FALSE(house_play::Interactive());
+  auto* select = FindObjectOfType<SelectCharacter>();
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(Renderer::Screenshot(ShotPath(w, "select_character_game.png")));
+  house_play::TapUI(w, select->shibaBtn.get());
+  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 15));
+  EXPECT_FALSE(engine::SceneManager::GetSceneByBuildIndex(1)->isLoaded);
+  EXPECT_EQ(DressingData::CharacterAnimName(), "Shiba");
+  Room* kitchen = RoomManager::instance->GetRoom("Kitchen");
+  ASSERT_TRUE(kitchen && kitchen->player && kitchen->player->anim);
+  EXPECT_EQ(*kitchen->player->anim->skeleton()->SlotPicture("head"), "emoji:🐕");
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
