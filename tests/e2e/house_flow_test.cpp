@@ -12,6 +12,7 @@
 #include "foundation/game_config.h"
 #include "foundation/player_data.h"
 #include "house/c_done_room.h"
+#include "house/c_return_button.h"
 #include "house/c_saund_mananger.h"
 #include "house/house_links.h"
 #include "tests/e2e/house_play.h"
@@ -173,4 +174,31 @@ TEST(FreeGift, OncePerHouseEntry) {
   C_GameMananger::f_ChoiseLevel(static_cast<int>(E_Level::returnHause));
   ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 5));
   EXPECT_EQ(box->given, 2) << "a new house entry may give it again";
+}
+
+// The tutorial chore opens straight from the boot, without a return button; its win leads to
+// the house's start slide, not to the house after a win, and the cover goes without a fade.
+TEST(Tutorial, OpensAtBootAndItsWinStartsTheHouse) {
+  World w;
+  StartIn("Room");
+  DataManager::GameConfig()->SetFTUE_Level("shoes");
+  ASSERT_TRUE(DevLevel::LoadGameScene(true));
+  ASSERT_TRUE(w.WaitUntil([] { return house_play::OpenLevel(E_Level::shoes) != nullptr; }, 2));
+  C_GameMananger* gm = house_play::Controller();
+  EXPECT_EQ(gm->e_level, E_Level::start);
+  EXPECT_TRUE(gm->isInFTUE_Level);
+  EXPECT_TRUE(PlayerData::FTUE_PLAY());
+  EXPECT_FALSE(C_Preloader::IsShown());
+  w.Advance(1);
+  EXPECT_FALSE(C_ReturnButton::mc_thic->btnReturn->gameObject()->activeSelf());
+
+  C_GameMananger::f_ReturnWinLevel(static_cast<int>(RoomId::Room), nullptr,
+                                   static_cast<int>(E_Level::shoes));
+  ASSERT_TRUE(w.WaitUntil([&] { return !gm->isInFTUE_Level; }, 2));
+  EXPECT_FALSE(C_Preloader::IsShown()) << "the cover goes at once";
+  EXPECT_EQ(gm->e_level, E_Level::start);
+  EXPECT_EQ(house_play::OpenLevel(E_Level::shoes), nullptr);
+  EXPECT_FALSE(Log::Contains("GameManager PlayerData.WinGameCoun:"));
+  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 15));
+  EXPECT_EQ(gm->e_level, E_Level::hauseStart);
 }
