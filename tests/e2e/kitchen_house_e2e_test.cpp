@@ -1,5 +1,5 @@
-// The kitchen's chores reached from their spots in the house, played to their win, and the
-// house again with the spot clean.
+// The kitchen's chores and the window reached from their spots in the house, played to their
+// win, and the house again with the spot clean.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +17,7 @@
 #include "house/house_links.h"
 #include "tests/e2e/chore_play.h"
 #include "tests/e2e/house_play.h"
+#include "tests/e2e/window_hand.h"
 
 using namespace engine;
 using engine::testing::World;
@@ -90,8 +91,16 @@ bool PlayTable(World& w, ChorePlay& play, LevelsManagerBase* base) {
   return m->_count == -4;
 }
 
+bool PlayWindow(World& w, ChorePlay&, LevelsManagerBase* base) {
+  auto* m = dynamic_cast<C_WindowMananger*>(base);
+  if (!m) return false;
+  WindowHand h(w, m);
+  return h.SoapAll() && h.WipeAll();
+}
+
 struct KitchenChore {
   E_Level level;
+  const char* room;
   std::function<bool(World&, ChorePlay&, LevelsManagerBase*)> play;
 };
 void PrintTo(const KitchenChore& c, std::ostream* os) { *os << ToString(c.level); }
@@ -104,7 +113,7 @@ TEST_P(FromTheHouse, TheChoreIsWonAndItsSpotIsClean) {
   o.screenHeight = 960;
   World w(o);
   DevLevel::LoadPlayerData();
-  DataManager::GameConfig()->FTUE_Room = "Kitchen";
+  DataManager::GameConfig()->FTUE_Room = GetParam().room;
   ASSERT_TRUE(house_play::BootHouse(w));
   house_play::UseReturningEndScreen();
   ASSERT_TRUE(house_play::OpenFromSpot(w, GetParam().level));
@@ -120,9 +129,10 @@ TEST_P(FromTheHouse, TheChoreIsWonAndItsSpotIsClean) {
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kitchen, FromTheHouse,
-                         ::testing::Values(KitchenChore{E_Level::fridge, PlayFridge},
-                                           KitchenChore{E_Level::stove, PlayStove},
-                                           KitchenChore{E_Level::tableKithen, PlayTable}));
+INSTANTIATE_TEST_SUITE_P(Chores, FromTheHouse,
+                         ::testing::Values(KitchenChore{E_Level::fridge, "Kitchen", PlayFridge},
+                                           KitchenChore{E_Level::stove, "Kitchen", PlayStove},
+                                           KitchenChore{E_Level::tableKithen, "Kitchen", PlayTable},
+                                           KitchenChore{E_Level::window, "Room", PlayWindow}));
 
 }  // namespace

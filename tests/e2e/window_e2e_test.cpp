@@ -22,6 +22,7 @@
 #include "foundation/player_data.h"
 #include "house/c_saund_mananger.h"
 #include "tests/e2e/chore_play.h"
+#include "tests/e2e/window_hand.h"
 
 using namespace engine;
 using engine::testing::World;
@@ -42,75 +43,11 @@ std::string Loop() {
   return v && v->isPlaying() ? v->clip->name : "";
 }
 
-// A hand that plays the window chore.
-class Hand {
- public:
-  explicit Hand(World& w) : w_(w), play_(w) { m_ = play_.Open<C_WindowMananger>("window"); }
-  ChorePlay& play() { return play_; }
-  C_WindowMananger* m() const { return m_; }
-  C_WashingWindow* sponge() const { return m_->c_washingWindow.get(); }
-  C_RegWindow* rag() const { return m_->c_regWindow.get(); }
-
-  // Swipe the sponge to and fro over one spot, `strokes` times: quick swipes long enough to be
-  // a step, a pause between them long enough for a bubble. The probe point, not the finger,
-  // goes over the spot.
-  void Soap(GameObject* spot, int strokes) {
-    const vec3 offset = sponge()->mh_ray->position() - sponge()->transform()->position();
-    const vec3 at = spot->transform()->position() - vec3(offset.x, offset.y, 0);
-    w_.Press(sponge()->transform()->position());
-    w_.MoveTo(at - vec3(0.55f, 0, 0), 10);
-    for (int i = 0; i < strokes; ++i) {
-      w_.MoveTo(at + vec3(i % 2 ? -0.55f : 0.55f, 0, 0), 1);
-      w_.Frames(14);
-    }
-  }
-  // The sponge soaps until it is done, spot by spot, letting go now and then as a child does.
-  bool SoapAll() {
-    for (int round = 0; round < 24 && sponge()->_count < 25; ++round) {
-      if (!w_.WaitUntil([&] { return sponge()->_activ; }, 3)) return false;
-      Soap(m_->mh_mud[round % 4].get(), 4);
-      w_.Release();
-    }
-    return sponge()->_count == 25;
-  }
-  C_BubleWindow* NextBubble() const {
-    for (auto& b : sponge()->c_buble)
-      if (!b->IsClean()) return b.get();
-    return nullptr;
-  }
-  // The finger stays on the screen: a bubble left by the sponge near an edge is reached with
-  // the rag's outer probe points.
-  static vec3 OnScreen(vec3 at) {
-    const Camera* c = Camera::main();
-    const float h = c->orthographicSize, w = h * c->aspect();
-    return {std::clamp(at.x, -w + 0.3f, w - 0.3f), std::clamp(at.y, -h + 0.3f, h - 0.3f), 0};
-  }
-  // The rag wipes bubble after bubble until none is left (or it gives up).
-  bool WipeAll() {
-    if (!w_.WaitUntil([&] { return rag()->_activ; }, 4)) return false;
-    w_.Press(rag()->transform()->position());
-    for (int guard = 0; guard < 400; ++guard) {
-      C_BubleWindow* b = NextBubble();
-      if (!b) break;
-      const vec3 at = OnScreen(b->transform()->position());
-      w_.MoveTo(at - vec3(0.3f, 0, 0), 1);
-      w_.MoveTo(at + vec3(0.3f, 0, 0), 1);
-    }
-    w_.Release();
-    return NextBubble() == nullptr;
-  }
-
- private:
-  World& w_;
-  ChorePlay play_;
-  C_WindowMananger* m_ = nullptr;
-};
-
 class WindowChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(WindowChore, SoapThenWipeToTheRecordedWin) {
   World w(Seeded(GetParam()));
-  Hand h(w);
+  WindowHand h(w);
   ASSERT_NE(h.m(), nullptr);
   std::vector<std::string> posted;
   EventDispatcherExtension::RegisterListener(nullptr, EventID::OnClick,
@@ -141,7 +78,7 @@ TEST_P(WindowChore, SoapThenWipeToTheRecordedWin) {
 // middle silences the work loop.
 TEST_P(WindowChore, MistakesOnTheWayStillWin) {
   World w(Seeded(GetParam()));
-  Hand h(w);
+  WindowHand h(w);
   ASSERT_NE(h.m(), nullptr);
   ASSERT_TRUE(w.WaitUntil([&] { return h.sponge()->_activ; }, 2));
   // Over clean glass only: no bubble; the release glides the sponge home, active again.
@@ -165,8 +102,8 @@ TEST_P(WindowChore, MistakesOnTheWayStillWin) {
   C_BubleWindow* b = h.NextBubble();
   w.Press(h.rag()->transform()->position());
   for (int i = 0; i < 3; ++i) {
-    w.MoveTo(Hand::OnScreen(b->transform()->position()) - vec3(0.3f, 0, 0), 1);
-    w.MoveTo(Hand::OnScreen(b->transform()->position()) + vec3(0.3f, 0, 0), 1);
+    w.MoveTo(WindowHand::OnScreen(b->transform()->position()) - vec3(0.3f, 0, 0), 1);
+    w.MoveTo(WindowHand::OnScreen(b->transform()->position()) + vec3(0.3f, 0, 0), 1);
   }
   EXPECT_EQ(Loop(), "Saund/Room/Window/Reg");
   w.Release();
@@ -188,7 +125,7 @@ TEST_P(WindowChore, MistakesOnTheWayStillWin) {
 
 TEST(WindowLeave, LeavingMidStrokeStopsTheWorkLoop) {
   World w(Seeded(3));
-  Hand h(w);
+  WindowHand h(w);
   ASSERT_NE(h.m(), nullptr);
   ASSERT_TRUE(w.WaitUntil([&] { return h.sponge()->_activ; }, 2));
   h.Soap(h.m()->mh_mud[1].get(), 3);
@@ -205,7 +142,7 @@ TEST(WindowLeave, LeavingMidStrokeStopsTheWorkLoop) {
 // where a spot was once the chore is done.
 TEST(WindowPicture, SpotsShowDirtyThenTheGlassIsClean) {
   World w(Seeded(5));
-  Hand h(w);
+  WindowHand h(w);
   ASSERT_NE(h.m(), nullptr);
   w.Advance(2);
   ASSERT_TRUE(h.play().Shot("window_start.png"));
