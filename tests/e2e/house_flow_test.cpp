@@ -12,6 +12,7 @@
 #include "foundation/game_config.h"
 #include "foundation/player_data.h"
 #include "house/c_done_room.h"
+#include "house/c_player.h"
 #include "house/c_return_button.h"
 #include "house/c_saund_mananger.h"
 #include "house/house_links.h"
@@ -201,4 +202,25 @@ TEST(Tutorial, OpensAtBootAndItsWinStartsTheHouse) {
   EXPECT_FALSE(Log::Contains("GameManager PlayerData.WinGameCoun:"));
   ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 15));
   EXPECT_EQ(gm->e_level, E_Level::hauseStart);
+}
+
+// A tap on a room's character opens the spot it points at; while it points at nothing, the
+// tap does nothing.
+TEST(Character, ATapOpensThePointedSpot) {
+  World w;
+  StartIn("Room");
+  ASSERT_TRUE(house_play::BootHouse(w));
+  C_Player* character = RoomManager::instance->GetRoom("Room")->player.get();
+  C_Level* pointed = C_HauseMananger::mc_this->l_dirtyRoom[0].get();
+  ASSERT_EQ(character->_id, pointed->_idLevel);
+  const vec3 at = character->transform()->TransformPoint(vec3(0, 1, 0));
+  character->_id = 0;
+  w.Tap(at);
+  w.Frames(2);
+  EXPECT_TRUE(house_play::Interactive()) << "pointing at nothing, the tap does nothing";
+  character->_id = pointed->_idLevel;
+  w.Tap(at);
+  w.Frames(2);
+  EXPECT_EQ(house_play::Controller()->e_level, pointed->e_level);
+  EXPECT_TRUE(pointed->clicked);
 }
