@@ -4,7 +4,7 @@
 #include "ads/ads_manager.h"
 #include "ads/placement_links.h"
 #include "engine/core/game_object.h"
-#include "engine/core/tween_ui.h"
+#include "engine/ui/tween_ui.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"

@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/core/tween_ui.h"
+#include "engine/ui/tween_ui.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/tween.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/tween_sprite.h"
 #include "engine/testing/world.h"
 
 using namespace engine;

@@ -1,6 +1,7 @@
 #include "engine/core/time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -35,11 +36,20 @@ Clock::SteadySource g_steady;
 std::mt19937 g_rng(12345u);
 }  // namespace
 
-std::time_t Clock::LocalNow() { return g_local ? g_local() : std::time(nullptr); }
-std::tm Clock::LocalTm() {
-  std::time_t t = LocalNow();
-  std::tm out{};
-  localtime_r(&t, &out);
+double Clock::LocalNowSeconds() {
+  if (g_local) return g_local();
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+std::time_t Clock::LocalNow() { return static_cast<std::time_t>(std::floor(LocalNowSeconds())); }
+std::tm Clock::LocalTm() { return LocalDateTime().tm; }
+LocalTime Clock::LocalDateTime() {
+  const double s = LocalNowSeconds();
+  const double whole = std::floor(s);
+  const std::time_t t = static_cast<std::time_t>(whole);
+  LocalTime out;
+  localtime_r(&t, &out.tm);
+  // A hair over, so that 0.05 s held in a double as 0.0499999 still reads 50 ms.
+  out.millisecond = std::clamp(static_cast<int>((s - whole) * 1000 + 1e-3), 0, 999);
   return out;
 }
 double Clock::SteadySeconds() {

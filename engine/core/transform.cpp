@@ -36,8 +36,8 @@ void Transform::SetLocalScale(vec3 s) {
 
 const glm::mat4& Transform::localToWorldMatrix() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1), localScale_);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
   }
@@ -64,6 +64,27 @@ void Transform::SetPosition(vec3 p) {
 
 void Transform::SetRotation(quat q) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::Translate(vec3 d, Space space) {
+  SetPosition(position() + (space == Space::Self ? TransformDirection(d) : d));
+}
+
+void Transform::Rotate(vec3 eulerDegrees, Space space) {
+  const quat q = EulerDegrees(eulerDegrees);
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * q);
+  else
+    SetRotation(q * rotation());
+}
+
+void Transform::Rotate(vec3 axis, float degrees, Space space) {
+  if (glm::length(axis) <= 0) return;
+  const quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * q);
+  else
+    SetRotation(q * rotation());
 }
 
 vec3 Transform::TransformPoint(vec3 p) const { return vec3(localToWorldMatrix() * vec4(p, 1)); }
@@ -97,8 +118,10 @@ void Transform::SetSiblingIndex(int i) {
     int at = std::clamp(i, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + at, item);
   };
-  if (parent_) move(parent_->children_, this);
-  else if (Scene* s = gameObject()->scene()) move(s->roots, gameObject());
+  if (parent_)
+    move(parent_->children_, this);
+  else if (Scene* s = gameObject()->scene())
+    move(s->roots, gameObject());
   OnTransformChanged();
 }
 
@@ -136,7 +159,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   parent_ = p;
   if (p) {
     p->children_.push_back(this);
-    if (g->scene() != p->gameObject()->scene()) Engine::Get().MoveToScene(g, p->gameObject()->scene());
+    if (g->scene() != p->gameObject()->scene())
+      Engine::Get().MoveToScene(g, p->gameObject()->scene());
   } else if (Scene* s = g->scene()) {
     s->roots.push_back(g);
   }

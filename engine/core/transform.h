@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// The space a Translate or Rotate is given in: the object's own axes, or the world's.
+enum class Space { Self, World };
+
 class Transform : public Component {
  public:
   ~Transform() override;
@@ -33,6 +36,11 @@ class Transform : public Component {
   vec3 forward() const { return rotation() * vec3(0, 0, 1); }
   vec3 right() const { return rotation() * vec3(1, 0, 0); }
   vec3 up() const { return rotation() * vec3(0, 1, 0); }
+  // Moves by d: along the object's own axes (turned, not scaled) or the world's.
+  void Translate(vec3 d, Space space = Space::Self);
+  // Turns by Euler degrees (z, then x, then y) about the object's own axes or the world's.
+  void Rotate(vec3 eulerDegrees, Space space = Space::Self);
+  void Rotate(vec3 axis, float degrees, Space space = Space::Self);
   vec3 TransformPoint(vec3 p) const;
   vec3 InverseTransformPoint(vec3 p) const;
   vec3 TransformDirection(vec3 d) const { return rotation() * d; }

@@ -14,7 +14,6 @@
 #include "engine/core/main_queue.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 namespace tween_detail {
@@ -203,12 +202,37 @@ Color Diff(const Color& a, const Color& b) {
   return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
 }
 
+template <>
+quat Mix(const quat& s, const quat& c, float f) {
+  return glm::normalize(s * glm::slerp(quat(1, 0, 0, 0), c, f));
+}
+template <>
+quat Diff(const quat& a, const quat& b) {  // the turn from b to a
+  return glm::inverse(b) * a;
+}
+
 // One value from its start to its end.
 template <class T>
 class ValueCore : public Core {
  public:
   T endValue{}, start{}, change{};
   float duration = 0;
+  bool from = false;  // starts at fromValue (From)
+  T fromValue{};
+
+  // From(v) with v, From() without: the target jumps to the start at once.
+  bool MakeFrom(const T* v) {
+    if (started || parent || !Live() || !TargetsAlive()) return false;
+    if (v) {
+      fromValue = *v;
+    } else {
+      fromValue = endValue;
+      endValue = Read();
+    }
+    from = true;
+    Write(fromValue);
+    return true;
+  }
 
   double LoopDuration() const override { return std::max(0.0f, duration); }
   virtual T Read() = 0;
@@ -220,7 +244,8 @@ class ValueCore : public Core {
   }
   bool Setup() override {
     if (!TargetsAlive()) return false;
-    start = Read();
+    start = from ? fromValue : Read();
+    if (from) relative = false;
     change = relative ? endValue : Diff(endValue, start);
     Adjust();
     return true;
@@ -839,16 +864,68 @@ Tween DOPunchPosition(Transform* t, vec3 punch, float d, int vibrato, float elas
   return Punch(t, "DOPunchPosition", punch, d, vibrato, elasticity, false);
 }
 
-Tween DOColor(SpriteRenderer* r, Color to, float d) {
-  return OnTarget<Color>(
-      r, "DOColor", to, d, [](SpriteRenderer* x) { return x->color; },
-      [](SpriteRenderer* x, const Color& c) { x->color = c; });
+Tween DORotateQuaternion(Transform* t, quat to, float d) {
+  return OnTarget<quat>(
+      t, "DORotateQuaternion", to, d, [](Transform* x) { return x->rotation(); },
+      [](Transform* x, const quat& q) { x->SetRotation(q); });
 }
-Tween DOFade(SpriteRenderer* r, float alpha, float d) {
-  return OnTarget<float>(
-      r, "DOFade", alpha, d, [](SpriteRenderer* x) { return x->color.a; },
-      [](SpriteRenderer* x, const float& a) { x->color.a = a; });
+Tween DOLocalRotateQuaternion(Transform* t, quat to, float d) {
+  return OnTarget<quat>(
+      t, "DOLocalRotateQuaternion", to, d, [](Transform* x) { return x->localRotation(); },
+      [](Transform* x, const quat& q) { x->SetLocalRotation(q); });
 }
+
+namespace tween_detail {
+Tween OnObject(Object* o, const char* kind, float end, float d, float (*get)(Object*),
+               void (*set)(Object*, const float&)) {
+  return OnTarget<float>(o, kind, end, d, get, set);
+}
+Tween OnObject(Object* o, const char* kind, vec2 end, float d, vec2 (*get)(Object*),
+               void (*set)(Object*, const vec2&)) {
+  return OnTarget<vec2>(o, kind, end, d, get, set);
+}
+Tween OnObject(Object* o, const char* kind, vec3 end, float d, vec3 (*get)(Object*),
+               void (*set)(Object*, const vec3&)) {
+  return OnTarget<vec3>(o, kind, end, d, get, set);
+}
+Tween OnObject(Object* o, const char* kind, Color end, float d, Color (*get)(Object*),
+               void (*set)(Object*, const Color&)) {
+  return OnTarget<Color>(o, kind, end, d, get, set);
+}
+}  // namespace tween_detail
+
+// ---- From ----
+
+namespace {
+template <class T>
+Tween& FromOn(Tween& t, const T* v) {
+  auto* c = dynamic_cast<ValueCore<T>*>(t.core().get());
+  if (t.core() && (!c || !c->MakeFrom(v)))
+    Log::Warning(t.core()->Describe("From") + ": not a fresh tween of that kind of value");
+  return t;
+}
+}  // namespace
+
+Tween& Tween::From() {
+  if (!core_) return *this;
+  // Whatever its value type, the given end becomes the start.
+  if (dynamic_cast<ValueCore<float>*>(core_.get())) return FromOn<float>(*this, nullptr);
+  if (dynamic_cast<ValueCore<vec2>*>(core_.get())) return FromOn<vec2>(*this, nullptr);
+  if (dynamic_cast<ValueCore<Color>*>(core_.get())) return FromOn<Color>(*this, nullptr);
+  if (dynamic_cast<ValueCore<quat>*>(core_.get())) return FromOn<quat>(*this, nullptr);
+  return FromOn<vec3>(*this, nullptr);
+}
+Tween& Tween::From(float v) {
+  if (core_ && dynamic_cast<ValueCore<vec3>*>(core_.get())) {
+    const vec3 u(v);  // a uniform scale starts from that size on every axis
+    return FromOn(*this, &u);
+  }
+  return FromOn(*this, &v);
+}
+Tween& Tween::From(vec2 v) { return FromOn(*this, &v); }
+Tween& Tween::From(vec3 v) { return FromOn(*this, &v); }
+Tween& Tween::From(Color v) { return FromOn(*this, &v); }
+Tween& Tween::From(quat v) { return FromOn(*this, &v); }
 
 Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {
   auto c = Make<IntervalCore>();

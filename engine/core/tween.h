@@ -22,7 +22,6 @@
 namespace engine {
 
 class Transform;
-class SpriteRenderer;
 
 enum class LoopType { Restart, Yoyo, Incremental };
 ENGINE_ENUM(LoopType, Restart, Yoyo, Incremental);
@@ -74,6 +73,17 @@ class Tween : public TweenApi<Tween> {
  public:
   Tween() = default;
   explicit Tween(std::shared_ptr<tween_detail::Core> core) { core_ = std::move(core); }
+
+  // Played the other way: the target jumps at once to the start and tweens to the end. From():
+  // the value given as the end becomes the start and the current value the end. From(v): from v
+  // to the given end. Only before it starts, on a tween of one value of that type (a uniform
+  // scale takes a number); SetRelative is then ignored.
+  Tween& From();
+  Tween& From(float v);
+  Tween& From(vec2 v);
+  Tween& From(vec3 v);
+  Tween& From(Color v);
+  Tween& From(quat v);
 };
 
 // A timeline of tweens and callbacks. Its tweens are controlled through it only.
@@ -107,6 +117,9 @@ Tween DOLocalMoveY(Transform* t, float to, float duration);
 Tween DOLocalMoveZ(Transform* t, float to, float duration);
 Tween DORotate(Transform* t, vec3 euler, float duration);
 Tween DOLocalRotate(Transform* t, vec3 euler, float duration);
+// To a rotation kept as it was (a tool back to its rest rotation): the shortest turn.
+Tween DORotateQuaternion(Transform* t, quat to, float duration);
+Tween DOLocalRotateQuaternion(Transform* t, quat to, float duration);
 Tween DOScale(Transform* t, float to, float duration);
 Tween DOScale(Transform* t, vec3 to, float duration);
 Tween DOScaleX(Transform* t, float to, float duration);
@@ -119,9 +132,8 @@ Tween DOPunchScale(Transform* t, vec3 punch, float duration, int vibrato = 10,
 Tween DOPunchPosition(Transform* t, vec3 punch, float duration, int vibrato = 10,
                       float elasticity = 1);
 
-// Sprite renderer colour (rgba) and alpha (rgb kept).
-Tween DOColor(SpriteRenderer* r, Color to, float duration);
-Tween DOFade(SpriteRenderer* r, float alpha, float duration);
+// Kinds of other types live with them: sprite renderers in engine/render/tween_sprite.h, UI in
+// engine/ui/tween_ui.h.
 
 // fn after delay seconds (unscaled by default); Kill(true) runs it at once.
 Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = true);
@@ -129,6 +141,19 @@ Tween DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale = 
 // The tweens whose target is this object; how many were touched.
 int DOKill(Object* target, bool complete = false);
 int DOComplete(Object* target);
+
+namespace tween_detail {
+// The form of those kinds: one value of the target read and written through plain functions
+// (the target is their object); a null target logs a warning and gives an empty handle.
+Tween OnObject(Object* target, const char* kind, float end, float duration, float (*get)(Object*),
+               void (*set)(Object*, const float&));
+Tween OnObject(Object* target, const char* kind, vec2 end, float duration, vec2 (*get)(Object*),
+               void (*set)(Object*, const vec2&));
+Tween OnObject(Object* target, const char* kind, vec3 end, float duration, vec3 (*get)(Object*),
+               void (*set)(Object*, const vec3&));
+Tween OnObject(Object* target, const char* kind, Color end, float duration, Color (*get)(Object*),
+               void (*set)(Object*, const Color&));
+}  // namespace tween_detail
 
 class Tweens {
  public:

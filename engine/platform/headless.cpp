@@ -11,7 +11,7 @@ namespace engine {
 
 void UseSimulatedClocks(double* sim) {
   std::time_t start = std::time(nullptr);
-  Clock::SetSources([sim, start] { return start + static_cast<std::time_t>(std::floor(*sim)); },
+  Clock::SetSources([sim, start] { return static_cast<double>(start) + *sim; },
                     [sim] { return *sim; });
 }
 

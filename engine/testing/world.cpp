@@ -53,7 +53,7 @@ void World::StartRun() {
   Application::SetUrlOpener([](const std::string&) { return true; });
   Application::SetPersistentDataPath(dataDir_);
   Screen::Set(options_.screenWidth, options_.screenHeight, options_.dpi);
-  Clock::SetSources([this] { return kEpoch + static_cast<std::time_t>(std::floor(simTime_)); },
+  Clock::SetSources([this] { return static_cast<double>(kEpoch) + simTime_; },
                     [this] { return simTime_; });
   Random::InitState(options_.seed);
   Engine::Reset();

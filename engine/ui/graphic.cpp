@@ -144,6 +144,14 @@ void Image::SetSprite(SpriteRef s) {
 
 void Image::SetFillAmount(float v) { fillAmount_ = std::clamp(v, 0.0f, 1.0f); }
 
+void Image::SetNativeSize() {
+  RectTransform* rt = rectTransform();
+  if (!sprite_ || !rt) return;
+  rt->SetAnchorMax(rt->anchorMin());
+  rt->SetSizeDelta(vec2(preferredWidth(), preferredHeight()));
+  SetLayoutDirty();
+}
+
 Rect Image::DrawnRect() const {
   Rect r = rectTransform()->rect();
   if (!preserveAspect || !sprite_ || sprite_->size.x <= 0 || sprite_->size.y <= 0) return r;

@@ -72,6 +72,9 @@ class Image : public Graphic, public ILayoutElement {
   void SetSprite(SpriteRef s);
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float v);  // kept in [0, 1]
+  // The rectangle takes the sprite's own size (its preferred size) with its anchors together
+  // at anchorMin, as the phone engines do; nothing without a sprite.
+  void SetNativeSize();
 
   // Where the sprite is drawn, in the rectangle's own space: the whole rectangle, or with
   // preserveAspect the sprite's shape fitted inside it, placed by the pivot.

@@ -14,7 +14,12 @@ namespace engine {
 
 // --- Selectable ------------------------------------------------------------------------------
 
-void Selectable::Awake() { gameObject()->UseTransform<RectTransform>(); }
+void Selectable::Awake() {
+  gameObject()->UseTransform<RectTransform>();
+  if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
+}
+
+Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic.get()); }
 
 RectTransform* Selectable::rectTransform() const {
   return gameObject()->UseTransform<RectTransform>();
@@ -97,6 +102,7 @@ void Toggle::OnPointerClick() {
 
 void Toggle::DescribeFields(TypeBuilder<Toggle>& b) {
   b.Field("interactable", &Toggle::interactable)
+      .Field("targetGraphic", &Toggle::targetGraphic)
       .Field("isOn", &Toggle::isOn_)
       .Field("graphic", &Toggle::graphic)
       .Field("group", &Toggle::group);
@@ -203,6 +209,7 @@ void Slider::OnDrag(vec2 screen) {
 
 void Slider::DescribeFields(TypeBuilder<Slider>& b) {
   b.Field("interactable", &Slider::interactable)
+      .Field("targetGraphic", &Slider::targetGraphic)
       .Field("fillRect", &Slider::fillRect)
       .Field("handleRect", &Slider::handleRect)
       .Field("direction", &Slider::direction)
@@ -212,7 +219,7 @@ void Slider::DescribeFields(TypeBuilder<Slider>& b) {
       .Field("value", &Slider::value_);
 }
 
-ENGINE_COMPONENT(Button, interactable, onClick);
+ENGINE_COMPONENT(Button, interactable, targetGraphic, onClick);
 ENGINE_COMPONENT(ToggleGroup, allowSwitchOff);
 static const bool registered_Toggle = RegisterComponent<Toggle>("Toggle", &Toggle::DescribeFields);
 static const bool registered_Slider = RegisterComponent<Slider>("Slider", &Slider::DescribeFields);

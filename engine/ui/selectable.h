@@ -35,11 +35,17 @@ class ValueEvent {
   std::vector<std::function<void(T)>> listeners_;
 };
 
+class Image;
+
 class Selectable : public Behaviour {
  public:
   bool interactable = true;
+  // The graphic that shows the control (its background); when the layout leaves it unset, the
+  // first graphic on the same object as it wakes.
+  Ref<Graphic> targetGraphic;
 
   void Awake() override;  // subclasses that override it call it too
+  Image* image() const;   // the target graphic when it is an image
   RectTransform* rectTransform() const;
   bool IsInteractable() const;  // interactable, and the canvas groups above allow it
   bool IsActive() const { return isActiveAndEnabled(); }

@@ -79,15 +79,15 @@ TEST(Frame, OrderOverTwoFrames) {
   MainQueue::Post([] { g_calls.push_back("queue"); });
   w.Frames(2);
   std::vector<std::string> want = {
-      "a.Awake", "a.OnEnable", "a.Awake", "a.OnEnable",           // inside AddComponent
-      "queue",                                                    // frame 1, step 2
-      "a.Start", "a.Start",                                       // step 4
-      "a.Update", "a.Update",                                     // step 5 (starts routines)
-      "a.Invoke",                                                 // step 8: due at once
-      "a.LateUpdate", "a.LateUpdate",                             // step 9
-      "a.EndOfFrame",                                             // step 12
-      "a.Update", "a.Update",                                     // frame 2
-      "a.Routine",                                                // step 6: the next frame
+      "a.Awake",      "a.OnEnable",   "a.Awake", "a.OnEnable",  // inside AddComponent
+      "queue",                                                  // frame 1, step 2
+      "a.Start",      "a.Start",                                // step 4
+      "a.Update",     "a.Update",                               // step 5 (starts routines)
+      "a.Invoke",                                               // step 8: due at once
+      "a.LateUpdate", "a.LateUpdate",                           // step 9
+      "a.EndOfFrame",                                           // step 12
+      "a.Update",     "a.Update",                               // frame 2
+      "a.Routine",                                              // step 6: the next frame
       "a.LateUpdate", "a.LateUpdate",
   };
   EXPECT_EQ(Take(), want);
@@ -107,8 +107,8 @@ TEST(Frame, DestroyRunsAfterLateUpdateChildrenToo) {
   w.Frames(1);
   EXPECT_FALSE(rp);
   EXPECT_FALSE(rc);
-  std::vector<std::string> want = {"p.Update",     "c.Update",     "p.LateUpdate", "c.LateUpdate",
-                                   "p.OnDisable",  "c.OnDisable",  "p.OnDestroy",  "c.OnDestroy"};
+  std::vector<std::string> want = {"p.Update",    "c.Update",    "p.LateUpdate", "c.LateUpdate",
+                                   "p.OnDisable", "c.OnDisable", "p.OnDestroy",  "c.OnDestroy"};
   EXPECT_EQ(Take(), want);
 }
 
@@ -139,7 +139,8 @@ TEST(Lifecycle, InactiveObjectWaitsForAwakeAndDisabledBehaviourForStart) {
   EXPECT_TRUE(Take().empty());
   r->SetEnabled(true);
   w.Frames(1);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"g.OnEnable", "g.Start", "g.Update", "g.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"g.OnEnable", "g.Start", "g.Update", "g.LateUpdate"}));
   // Deactivating a parent disables the subtree, parent first.
   auto* child = GameObject::Create("k", g->transform());
   child->AddComponent<Recorder>();
@@ -260,9 +261,37 @@ TEST(Hierarchy, ParentingAndWorldValues) {
   EXPECT_EQ(p->transform()->Find("c"), c->transform());
   EXPECT_EQ(GameObject::Find("p/c"), c);
   EXPECT_NEAR(glm::distance(p->transform()->TransformPoint({1, 0, 0}), vec3(1, 4, 0)), 0, 1e-5);
-  EXPECT_NEAR(glm::distance(p->transform()->InverseTransformPoint({1, 4, 0}), vec3(1, 0, 0)), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(p->transform()->InverseTransformPoint({1, 4, 0}), vec3(1, 0, 0)), 0,
+              1e-5);
   p->SetActive(false);
   EXPECT_FALSE(c->activeInHierarchy());
   EXPECT_EQ(GameObject::Find("c"), nullptr);
   EXPECT_EQ(FindObjectOfType<Transform>(true) != nullptr, true);
+}
+
+// The stairs' falling plank: it turns about its own z and slides along its own down axis.
+TEST(Hierarchy, TranslateAndRotateInOwnOrWorldSpace) {
+  engine::testing::World w;
+  auto* p = GameObject::Create("p")->transform();
+  p->SetLocalEulerAngles({0, 0, 90});
+  auto* t = GameObject::Create("plank", p)->transform();
+  t->SetLocalScale({3, 3, 1});         // scale does not stretch a step
+  t->SetLocalEulerAngles({0, 0, 90});  // world: turned 180 degrees
+  auto near = [](vec3 a, vec3 b) { return glm::distance(a, b) < 1e-4f; };
+  t->Translate({0, -1, 0});  // own down is world up
+  EXPECT_TRUE(near(t->position(), {0, 1, 0})) << t->position().x << " " << t->position().y;
+  t->Translate({1, 0, 0}, Space::World);
+  EXPECT_TRUE(near(t->position(), {1, 1, 0}));
+
+  t->Rotate({0, 0, 30});
+  EXPECT_NEAR(t->localEulerAngles().z, 120, 1e-3);
+  t->Rotate(vec3(0, 0, 1), -20);
+  EXPECT_NEAR(t->localEulerAngles().z, 100, 1e-3);
+  // About the world's x axis, a turned object's own z flips, its world z angle with it.
+  t->SetLocalEulerAngles({0, 0, 0});
+  t->Rotate({180, 0, 0}, Space::World);
+  EXPECT_TRUE(near(t->forward(), {0, 0, -1}));
+  EXPECT_TRUE(near(t->up(), {-1, 0, 0})) << t->up().x << " " << t->up().y;  // parent's turn kept
+  t->Rotate(vec3(0), 45);                                                   // no axis: nothing
+  EXPECT_TRUE(near(t->forward(), {0, 0, -1}));
 }

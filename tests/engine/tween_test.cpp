@@ -11,14 +11,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/core/tween_ui.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/tween_sprite.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/tween_ui.h"
 
 using namespace engine;
 using Log_ = std::vector<std::string>;
@@ -519,6 +520,59 @@ TEST(Tweens, UiKinds) {
   DOValue(slider, 0, 1);
   EXPECT_EQ(DOKill(group), 1);
   EXPECT_EQ(DOKill(slider), 1);
+}
+
+// The dressing room's pop-in, a fade-in and a tool turning back to its rest rotation.
+TEST(Tweens, FromAndRotationsToAStoredRotation) {
+  engine::testing::World w;
+  Transform* icon = Obj("icon");
+  icon->SetLocalScale(vec3(0.9f));
+  Tween pop = DOScale(icon, 0.9f, 0.2f).From(0).SetEase(Ease::Linear);
+  EXPECT_EQ(icon->localScale(), vec3(0));  // at once, before the first frame
+  w.Frames(6);
+  EXPECT_NEAR(icon->localScale().x, 0.45f, 1e-4);
+  w.Frames(6);
+  EXPECT_EQ(icon->localScale(), vec3(0.9f));
+
+  // From(): the given end is the start, where it stands is the end.
+  auto* sr = Obj("star")->gameObject()->AddComponent<SpriteRenderer>();
+  DOFade(sr, 0, 0.1f).From();
+  EXPECT_EQ(sr->color.a, 0);
+  w.Frames(6);
+  EXPECT_EQ(sr->color.a, 1);
+  Transform* m = Obj("m", {1, 2, 0});
+  DOMove(m, {5, 5, 0}, 0.1f).From().SetRelative();  // relative is ignored by From
+  EXPECT_EQ(m->position(), vec3(5, 5, 0));
+  w.Frames(6);
+  EXPECT_EQ(m->position(), vec3(1, 2, 0));
+
+  // Only fresh tweens of a value of that kind.
+  Log::ClearCaptured();
+  Tween done = DOMoveX(m, 3, 0.1f);
+  w.Frames(1);
+  done.From(0);
+  Tween().From();  // an empty handle ignores it, as every call
+  DOMove(m, {0, 0, 0}, 1).From(Color::white());
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 2);
+  DOKill(m);
+
+  // Rest rotation kept as a quaternion; the wobble goes back to it the short way.
+  Transform* rag = Obj("rag");
+  rag->SetLocalEulerAngles({0, 0, 350});
+  const quat rest = rag->localRotation();
+  rag->SetLocalEulerAngles({0, 0, 20});
+  DOLocalRotateQuaternion(rag, rest, 0.2f).SetEase(Ease::Linear);
+  w.Frames(6);
+  EXPECT_NEAR(rag->localEulerAngles().z, 5, 1e-2);  // through 0, not round by 180
+  w.Frames(6);
+  EXPECT_NEAR(glm::angle(glm::inverse(rest) * rag->localRotation()), 0, 1e-3);
+  Transform* p = Obj("p");
+  p->SetLocalEulerAngles({0, 0, 90});
+  Transform* c = Obj("c", vec3(0), p);
+  DORotateQuaternion(c, quat(1, 0, 0, 0), 0.1f);
+  w.Frames(6);
+  EXPECT_NEAR(c->localEulerAngles().z, 270, 1e-2);  // the world rotation is the identity
+  EXPECT_FALSE(DOLocalRotateQuaternion(nullptr, rest, 1));
 }
 
 TEST(Tweens, PunchSwingsAndComesBack) {

@@ -10,6 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/loader.h"
+#include "engine/core/resources.h"
+#include "engine/render/sprite.h"
 #include "engine/testing/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -493,7 +495,9 @@ TEST(UiLayout, LayoutFilesSetUiFieldsByName) {
             "fillAmount": 0.5},
            {"type": "Button", "interactable": false}
          ],
-         "children": [{"name": "shine"}]}
+         "children": [{"name": "shine"}]},
+        {"name": "tab", "rect": {"sizeDelta": [100, 30]},
+         "components": [{"type": "Button", "targetGraphic": "Canvas/list/ok#Image"}]}
       ]
     }, {"name": "figure", "layer": 0, "rect": {}, "children": [{"name": "hand"}]}]
   })";
@@ -505,8 +509,8 @@ TEST(UiLayout, LayoutFilesSetUiFieldsByName) {
   EXPECT_EQ(root->GetComponent<Canvas>()->sortingOrder, 2);
   auto* list = static_cast<RectTransform*>(root->transform()->Find("list"));
   // 540 x 960 canvas units at 2 pixels each; the list hangs 20 units in from the top left and
-  // is as tall as its padding, children and spacing: 10 + 40 + 4 + 60 + 10.
-  ExpectRect(ScreenRect(list), {40, 1880 - 248, 600, 248}, "list");
+  // is as tall as its padding, children and spacing: 10 + 40 + 4 + 60 + 4 + 30 + 10.
+  ExpectRect(ScreenRect(list), {40, 1880 - 316, 600, 316}, "list");
   auto* title = static_cast<RectTransform*>(list->Find("title"));
   ExpectRect(ScreenRect(title), {50, 1860 - 80, 580, 80}, "title");
   auto* label = title->GetComponent<Text>();
@@ -518,6 +522,9 @@ TEST(UiLayout, LayoutFilesSetUiFieldsByName) {
   EXPECT_EQ(image->fillAmount(), 0.5f);
   EXPECT_EQ(image->color, Color(1, 0, 0, 1));
   EXPECT_FALSE(list->Find("ok")->GetComponent<Button>()->interactable);
+  // A button shows itself through its target graphic: its own image unless the layout names one.
+  EXPECT_EQ(list->Find("ok")->GetComponent<Button>()->image(), image);
+  EXPECT_EQ(list->Find("tab")->GetComponent<Button>()->image(), image);
 
   // UI objects and what hangs below them sit on the UI layer unless they name another.
   for (const char* path : {"list", "list/ok", "list/ok/shine"})
@@ -532,6 +539,23 @@ TEST(UiLayout, LayoutFilesSetUiFieldsByName) {
       "room.json", nullptr);
   EXPECT_EQ(world->layer, 0);
   EXPECT_EQ(world->transform()->GetChild(0)->gameObject()->layer, 0);
+}
+
+TEST(UiLayout, SetNativeSizeTakesTheSpritesSizeAtItsAnchor) {
+  engine::testing::World w;
+  GameObject* canvas = CreateUIObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  auto* icon = CreateUIObject("icon", canvas->transform())->AddComponent<Image>();
+  auto* rt = icon->rectTransform();
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 1});
+  icon->SetNativeSize();  // no sprite: nothing
+  EXPECT_EQ(rt->anchorMax(), vec2(1, 1));
+  icon->SetSprite(Resources::Load<Sprite>("shape:rect 1.28x0.64"));
+  icon->SetNativeSize();
+  EXPECT_EQ(rt->anchorMax(), vec2(0, 0));
+  EXPECT_NEAR(rt->rect().width, 128, 1e-3);
+  EXPECT_NEAR(rt->rect().height, 64, 1e-3);
 }
 
 TEST(UiLayout, CopiesKeepTheirRectangles) {
