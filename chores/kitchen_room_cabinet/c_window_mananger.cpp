@@ -5,6 +5,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/tween_sprite.h"
 #include "house/house_links.h"
 #include "house/toolkit/mover_kit.h"
 

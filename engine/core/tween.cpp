@@ -287,7 +287,11 @@ class TargetCore : public ValueCore<T> {
  public:
   T (*get)(Obj*) = nullptr;
   void (*set)(Obj*, const T&) = nullptr;
-  Obj* obj() const { return static_cast<Obj*>(this->target.get()); }
+  // The object it moves: kept apart from the target, which SetTarget may point elsewhere (the
+  // owner a tween should die with).
+  Ref<Object> object;
+  Obj* obj() const { return static_cast<Obj*>(object.get()); }
+  bool TargetsAlive() const override { return this->TargetAlive() && object.get() != nullptr; }
   T Read() override { return get(obj()); }
   void Write(const T& v) override { set(obj(), v); }
 };
@@ -526,7 +530,7 @@ Tween OnTarget(Obj* obj, const char* kind, T end, float duration,
                std::type_identity_t<void (*)(Obj*, const T&)> set) {
   if (!obj) return Refused(kind);
   auto c = Make<TargetCore<T, Obj>>();
-  c->target = Ref<Object>(obj);
+  c->target = c->object = Ref<Object>(obj);
   c->hasTarget = true;
   c->endValue = end;
   c->duration = duration;
@@ -587,7 +591,7 @@ template <class C>
 Tween Rotation(Transform* t, const char* kind, vec3 euler, float duration, bool local) {
   if (!t) return Refused(kind);
   auto c = Make<C>();
-  c->target = Ref<Object>(t);
+  c->target = c->object = Ref<Object>(t);
   c->hasTarget = true;
   c->endValue = euler;
   c->duration = duration;
@@ -605,7 +609,7 @@ Tween Punch(Transform* t, const char* kind, vec3 punch, float duration, int vibr
             float elasticity, bool scale) {
   if (!t) return Refused(kind);
   auto c = Make<PunchCore>();
-  c->target = Ref<Object>(t);
+  c->target = c->object = Ref<Object>(t);
   c->hasTarget = true;
   c->duration = duration;
   c->punch = punch;

@@ -573,6 +573,22 @@ TEST(Tweens, FromAndRotationsToAStoredRotation) {
   w.Frames(6);
   EXPECT_NEAR(c->localEulerAngles().z, 270, 1e-2);  // the world rotation is the identity
   EXPECT_FALSE(DOLocalRotateQuaternion(nullptr, rest, 1));
+
+  // Given another target (its owner), a kind still moves its own object and dies with either.
+  Transform* owner = Obj("owner");
+  Transform* box = Obj("box");
+  auto* group = Obj("panel")->gameObject()->AddComponent<CanvasGroup>();
+  DOMoveX(box, 2, 0.1f).SetTarget(owner);
+  DOFade(group, 0, 0.1f).SetTarget(owner);
+  w.Frames(6);
+  EXPECT_EQ(box->position().x, 2);
+  EXPECT_EQ(group->alpha, 0);
+  EXPECT_EQ(owner->position().x, 0);
+  DOMoveX(box, 5, 1).SetTarget(owner);
+  DestroyImmediate(owner->gameObject());
+  w.Frames(30);
+  EXPECT_EQ(box->position().x, 2);
+  EXPECT_EQ(Tweens::Count(), 0);
 }
 
 TEST(Tweens, PunchSwingsAndComesBack) {
