@@ -6,7 +6,7 @@
 
 void DessingTab::On(bool isOn) {
   if (!button) return;
-  if (auto* img = button->GetComponent<engine::Image>()) img->SetSprite(isOn ? onSp : offSp);
+  if (engine::Image* img = button->image()) img->SetSprite(isOn ? onSp : offSp);
 }
 
 ENGINE_COMPONENT(DessingTab, dessingType, button, onSp, offSp);

@@ -73,7 +73,10 @@ bool ReceiveGiftDialog::Show(bool ad) {
   if (candidates.empty()) return false;
 
   gifted_ = candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
-  if (icon) icon->SetSprite(gifted_->icon);
+  if (icon) {
+    icon->SetSprite(gifted_->icon);
+    icon->SetNativeSize();
+  }
   DataRealTime::dressingDataFromGift = gifted_;
   gifted_->SetUnlocked(true);
   if (!byAd)

@@ -51,7 +51,10 @@ void DressingItemView::Setup(std::shared_ptr<DressingData> dressingData, bool vi
   Show(noItem.get(), data == nullptr);
   if (!data) return;
 
-  if (icon) icon->SetSprite(data->icon);
+  if (icon) {
+    icon->SetSprite(data->icon);
+    icon->SetNativeSize();
+  }
   const bool unlocked = data->Unlocked();
   const bool picked = data->Picked();
   if (!viewAd || unlocked) {
