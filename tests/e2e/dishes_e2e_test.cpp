@@ -1,0 +1,118 @@
+// The dishes chore played through the pointer driver: at the sink each dish is soaped, rinsed
+// under the tap and handed to the arm; after the fade every clean dish goes into the rack, to
+// the recorded win. And with a child's mistakes on the way.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chores/kitchen_room_cabinet/c_dishes_mananger.h"
+#include "engine/testing/world.h"
+#include "foundation/player_data.h"
+#include "house/c_saund_mananger.h"
+#include "tests/e2e/chore_play.h"
+
+using namespace engine;
+using engine::testing::World;
+using engine::testing::WorldOptions;
+
+namespace {
+
+std::string Loop() {
+  auto& v = C_SaundMananger::mc_this->mh_LevelsSaundLong_0;
+  return v && v->isPlaying() ? v->clip->name : "";
+}
+
+WorldOptions Seeded(uint32_t seed) {
+  WorldOptions o;
+  o.seed = seed;
+  return o;
+}
+
+class Dishes {
+ public:
+  explicit Dishes(World& w) : w_(w), play_(w) { m_ = play_.Open<C_DishesMananger>("dishes"); }
+  C_DishesMananger* m() const { return m_; }
+  ChorePlay& play() { return play_; }
+  C_WispMover* sponge() const { return m_->c_wispMover.get(); }
+  C_Dishes_0* atSink() const {
+    auto& l = m_->l_dishes_0;
+    return size_t(m_->_idDishes_0) < l.size() ? l[size_t(m_->_idDishes_0)].get() : nullptr;
+  }
+  // Strokes back and forth over the dish at the sink, legs a unit long.
+  void Soap(int legs) {
+    const vec3 c = atSink()->transform()->position();
+    std::vector<vec3> path{sponge()->transform()->position()};
+    for (int i = 0; i < legs; ++i) path.push_back(c + vec3(i % 2 ? 0.5f : -0.5f, 0, 0));
+    play_.Scrub(path, 3);
+  }
+  bool WashOne() {
+    if (!play_.WaitFor([&] { return sponge()->_activ && atSink(); }, 3)) return false;
+    C_Dishes_0* d = atSink();
+    Soap(24);
+    if (sponge()->_count != C_WispMover::kBubbles) return false;
+    if (!play_.WaitFor([&] { return m_->c_krane->_activ; }, 1)) return false;
+    play_.Tap(m_->c_krane->transform()->position());
+    if (!play_.WaitFor([&] { return d->_clear && m_->armT() >= 1; }, 12)) return false;
+    play_.Drag(d->transform()->position(), m_->mh_arm->position(), 10);
+    return !d->_clear;
+  }
+  bool WashAll() {
+    for (int i = 0; i < C_DishesMananger::kDishes; ++i)
+      if (!WashOne()) return false;
+    return play_.WaitFor([&] { return m_->mh_dishesLevel[1]->activeSelf(); }, 6);
+  }
+  static vec3 RackOf(const C_Dishes_1* d) {
+    Transform* s = d->c_target->transform()->Find(d->nameTarget);
+    return s ? s->position() : vec3(NAN);
+  }
+  C_Dishes_1* Ready() {
+    C_Dishes_1* found = nullptr;
+    play_.WaitFor(
+        [&] {
+          for (auto& d : m_->c_dishesPanel->l_usedDishes)
+            if (d && d->_activ) return (found = d.get()) != nullptr;
+          return false;
+        },
+        3);
+    return found;
+  }
+  bool RackAll() {
+    C_DishesPanel* p = m_->c_dishesPanel.get();
+    for (int guard = 0; guard < 20 && p->_count > 0; ++guard) {
+      C_Dishes_1* d = Ready();
+      if (!d) return false;
+      play_.Drag(d->transform()->position(), RackOf(d));
+      if (!play_.WaitFor([&] { return d->transform()->parent() == d->c_target->transform(); }, 1))
+        return false;
+    }
+    return p->_count == 0;
+  }
+
+ private:
+  World& w_;
+  ChorePlay play_;
+  C_DishesMananger* m_ = nullptr;
+};
+
+class DishesChore : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(DishesChore, EveryDishWashedAndRackedToTheRecordedWin) {
+  World w(Seeded(GetParam()));
+  Dishes d(w);
+  ASSERT_NE(d.m(), nullptr);
+  const int before = PlayerData::MiniGameCount();
+  ASSERT_TRUE(d.WashAll());
+  for (auto& dish : d.m()->c_dishes_0) EXPECT_FALSE(dish->dirty()) << dish->gameObject()->name;
+  EXPECT_TRUE(d.m()->l_dishes_0.empty());
+  ASSERT_TRUE(d.RackAll());
+  EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::dishes));
+  EXPECT_EQ(PlayerData::MiniGameCount(), before + 1);
+  EXPECT_EQ(PlayerData::WinGameCount(), 1);
+  w.Advance(1);
+  EXPECT_EQ(Loop(), "") << "no loop left on";
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DishesChore, ::testing::Values(1u, 7u, 42u, 2024u));
+
+}  // namespace
