@@ -44,10 +44,7 @@ void C_BedObjMuver::StartGame() {
 void C_BedObjMuver::ActivGame() { StartRoutine("IEStartGame", IEStartGame()); }
 
 engine::Routine C_BedObjMuver::IEStartGame() {
-  co_await MoverKit::Motion(kIntroRate, [this](float t) {
-    const float s = ac_startScale.Evaluate(t);
-    transform()->SetLocalScale({s, s, 1});
-  });
+  co_await MoverKit::ScaleIn(transform(), ac_startScale, kIntroRate);
   _activ = true;
 }
 
@@ -129,13 +126,7 @@ engine::Routine C_BedObjMuver::IEUsed() {
 engine::Routine C_BedObjMuver::IEReturn() {
   C_SaundMananger::f_SaundLevelClick(SoundDefine::ReturnItem, 1);
   _activ = false;
-  const vec3 l = transform()->localPosition();
-  MoverKit::SetKey(ac_returnX, 0, 0, l.x);
-  MoverKit::SetKey(ac_returnY, 0, 0, l.y);
-  co_await MoverKit::Motion(kReturnRate, [this](float t) {
-    transform()->SetLocalPosition(
-        {ac_returnX.Evaluate(t), ac_returnY.Evaluate(t), transform()->localPosition().z});
-  });
+  co_await MoverKit::LocalGlide(transform(), ac_returnX, ac_returnY, kReturnRate);
   transform()->SetLocalPosition(vec3(0));
   Returned();
 }

@@ -33,10 +33,7 @@ void C_DVDMover::StartGame(engine::GameObject* parent, int id) {
 
 engine::Routine C_DVDMover::IEStartGame() {
   _activ = false;
-  co_await MoverKit::Motion(kIntroRate, [this](float t) {
-    float v = ac_scaleStart.Evaluate(t);
-    transform()->SetLocalScale({v, v, 1});
-  });
+  co_await MoverKit::ScaleIn(transform(), ac_scaleStart, kIntroRate);
   _activ = true;
 }
 
@@ -102,13 +99,7 @@ engine::Routine C_DVDMover::IEReturn() {
   _activ = false;
   transform()->SetLocalRotation(kIdentity);
   Show(_id);
-  const vec3 l = transform()->localPosition();
-  MoverKit::SetKey(ac_returnX, 0, 0, l.x);
-  MoverKit::SetKey(ac_returnY, 0, 0, l.y);
-  co_await MoverKit::Motion(kReturnRate, [this](float t) {
-    transform()->SetLocalPosition(
-        {ac_returnX.Evaluate(t), ac_returnY.Evaluate(t), transform()->localPosition().z});
-  });
+  co_await MoverKit::LocalGlide(transform(), ac_returnX, ac_returnY, kReturnRate);
   Returned();
 }
 

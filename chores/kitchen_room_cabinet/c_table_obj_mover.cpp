@@ -30,10 +30,7 @@ void C_TableObjMover::StartGame(engine::GameObject* parenObj) {
 }
 
 engine::Routine C_TableObjMover::IEActivGame() {
-  co_await MoverKit::Motion(kIntroRate, [this](float t) {
-    const float v = ac_scaleStart.Evaluate(t);
-    transform()->SetLocalScale({v, v, 1});
-  });
+  co_await MoverKit::ScaleIn(transform(), ac_scaleStart, kIntroRate);
   _activ = true;
 }
 

@@ -28,10 +28,7 @@ void C_ToyMover::StartGame() {
 }
 
 engine::Routine C_ToyMover::IEActivGame() {
-  co_await MoverKit::Motion(kIntroRate, [this](float t) {
-    const float v = ac_startScale.Evaluate(t);
-    transform()->SetLocalScale({v, v, 1});
-  });
+  co_await MoverKit::ScaleIn(transform(), ac_startScale, kIntroRate);
   _activ = true;
 }
 
@@ -112,13 +109,7 @@ engine::Routine C_ToyMover::IEUsed() {
 // Silent: the sound was played at the release.
 engine::Routine C_ToyMover::IEReturn() {
   _activ = false;
-  const vec3 l = transform()->localPosition();
-  MoverKit::SetKey(ac_returnX, 0, 0, l.x);
-  MoverKit::SetKey(ac_returnY, 0, 0, l.y);
-  co_await MoverKit::Motion(kReturnRate, [this](float t) {
-    transform()->SetLocalPosition(
-        {ac_returnX.Evaluate(t), ac_returnY.Evaluate(t), transform()->localPosition().z});
-  });
+  co_await MoverKit::LocalGlide(transform(), ac_returnX, ac_returnY, kReturnRate);
   transform()->SetLocalPosition(vec3(0));
   Returned();
 }

@@ -35,10 +35,7 @@ void C_TrashMover::StartGame(engine::GameObject* parent) {
 }
 
 engine::Routine C_TrashMover::IEStartGame() {
-  co_await MoverKit::Motion(kIntroRate, [this](float t) {
-    const float v = ac_startScale.Evaluate(t);
-    transform()->SetLocalScale({v, v, 1});
-  });
+  co_await MoverKit::ScaleIn(transform(), ac_startScale, kIntroRate);
   _activ = true;
 }
 
@@ -142,13 +139,7 @@ engine::Routine C_TrashMover::IEReturn() {
   C_SaundMananger::f_SaundLevelClick(SoundDefine::ReturnItem, 1);
   _activ = false;
   if (mh_trashcan) mh_trashcan->SetActive(true);
-  const vec3 l = transform()->localPosition();
-  MoverKit::SetKey(ac_returnX, 0, 0, l.x);
-  MoverKit::SetKey(ac_returnY, 0, 0, l.y);
-  co_await MoverKit::Motion(kReturnRate, [this](float t) {
-    transform()->SetLocalPosition(
-        {ac_returnX.Evaluate(t), ac_returnY.Evaluate(t), transform()->localPosition().z});
-  });
+  co_await MoverKit::LocalGlide(transform(), ac_returnX, ac_returnY, kReturnRate);
   _activ = true;
   transform()->SetLocalPosition({0, 0, _zPos});
   ShowShadow(true);

@@ -17,6 +17,24 @@ engine::Routine MoverKit::Motion(float rate, std::function<void(float)> pose) {
   }
 }
 
+engine::Routine MoverKit::ScaleIn(engine::Transform* item, const engine::AnimationCurve& curve,
+                                  float rate) {
+  co_await Motion(rate, [item, &curve](float t) {
+    const float s = curve.Evaluate(t);
+    item->SetLocalScale({s, s, 1});
+  });
+}
+
+engine::Routine MoverKit::LocalGlide(engine::Transform* item, engine::AnimationCurve& x,
+                                     engine::AnimationCurve& y, float rate) {
+  const vec3 l = item->localPosition();
+  SetKey(x, 0, 0, l.x);
+  SetKey(y, 0, 0, l.y);
+  co_await Motion(rate, [item, &x, &y](float t) {
+    item->SetLocalPosition({x.Evaluate(t), y.Evaluate(t), item->localPosition().z});
+  });
+}
+
 void MoverKit::SetKey(engine::AnimationCurve& c, int i, float time, float value) {
   c.MoveKey(i, engine::Keyframe(time, value, 0, 0));
 }

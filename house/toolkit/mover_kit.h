@@ -18,6 +18,7 @@
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 
 class MoverKit {
@@ -44,6 +45,14 @@ class MoverKit {
   using Match = std::function<bool(const engine::RaycastHit&)>;
   static Match MatchName(std::string name);  // the hit collider's object has that name
   static Match MatchTag(std::string tag);    // ... carries that tag
+
+  // The scale-in of an intro: local scale (s, s, 1), s on the curve over t.
+  static engine::Routine ScaleIn(engine::Transform* item, const engine::AnimationCurve& curve,
+                                 float rate);
+  // The glide home under the item's own parent: key 0 of both curves rewritten to where it is
+  // now, their last keys from the layout; local x and y on the curves, z kept.
+  static engine::Routine LocalGlide(engine::Transform* item, engine::AnimationCurve& x,
+                                    engine::AnimationCurve& y, float rate);
 
   // The pointer in world space through the main camera (x, y; z 0); the origin without one.
   static engine::vec2 PointerWorld();
