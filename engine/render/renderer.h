@@ -1,7 +1,8 @@
 // Renderer: the frame, drawn in software on the raster canvas. The world first, as the main
-// camera sees it (sprite renderers, particle systems, skeletons), sorted by sorting layer,
-// order in layer, then farther first, stable by creation; then every screen-space canvas over
-// it, by sorting order, each in hierarchy order.
+// camera sees it (sprite renderers, particle systems, skeletons and camera-space canvases),
+// sorted by sorting layer, order in layer, then farther first, stable by creation; then every
+// overlay canvas over it, by sorting order. A canvas draws what lies under it (graphics,
+// particles, skeletons) in hierarchy order.
 //
 //   Enable(on)                  draw at frame step 11 (a window or screenshots need frames);
 //                               also measures UI text with the real fonts. Off after a reset.
