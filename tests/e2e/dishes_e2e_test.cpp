@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chores/kitchen_room_cabinet/c_dishes_mananger.h"
+#include "engine/render/renderer.h"
 #include "engine/testing/world.h"
 #include "foundation/player_data.h"
 #include "house/c_saund_mananger.h"
@@ -114,5 +115,95 @@ TEST_P(DishesChore, EveryDishWashedAndRackedToTheRecordedWin) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DishesChore, ::testing::Values(1u, 7u, 42u, 2024u));
+
+}  // namespace
+
+namespace {
+
+// A child's mistakes: the sponge let go before the dish is soaped, a tap on the tap too early,
+// a clean dish dropped beside the arm, a rack dish dropped beside the rack; still a win, and no
+// loop left on.
+TEST(DishesMistakes, LetGoEarlyTapEarlyAndMissedDropsStillWin) {
+  World w(Seeded(3));
+  Dishes d(w);
+  ASSERT_NE(d.m(), nullptr);
+  ASSERT_TRUE(d.play().WaitFor([&] { return d.sponge()->_activ && d.atSink(); }, 3));
+  d.Soap(6);
+  EXPECT_EQ(Loop(), "") << "the soaping stops with the release";
+  d.play().Tap(d.m()->c_krane->transform()->position());
+  EXPECT_FALSE(d.m()->botNuocPs->gameObject()->activeSelf());
+  ASSERT_TRUE(d.play().WaitFor([&] { return d.sponge()->_activ; }, 1));
+  C_Dishes_0* dish = d.atSink();
+  d.Soap(24);
+  d.play().Tap(d.m()->c_krane->transform()->position());
+  ASSERT_TRUE(d.play().WaitFor([&] { return dish->_clear && d.m()->armT() >= 1; }, 12));
+  d.play().Drag(dish->transform()->position(), {1.8f, 3.2f, 0});
+  EXPECT_TRUE(dish->_clear);
+  d.play().Wait(0.6f);
+  EXPECT_NEAR(dish->transform()->localPosition().x, 0, 1e-3f) << "back at the sink";
+  d.play().Drag(dish->transform()->position(), d.m()->mh_arm->position(), 10);
+  EXPECT_FALSE(dish->_clear);
+  for (int i = 1; i < C_DishesMananger::kDishes; ++i) ASSERT_TRUE(d.WashOne());
+  ASSERT_TRUE(d.play().WaitFor([&] { return d.m()->mh_dishesLevel[1]->activeSelf(); }, 6));
+  C_Dishes_1* r = d.Ready();
+  ASSERT_NE(r, nullptr);
+  d.play().Drag(r->transform()->position(), {1.0f, -4.2f, 0});
+  EXPECT_FALSE(r->_activ) << "gliding back";
+  ASSERT_TRUE(d.RackAll());
+  EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::dishes));
+  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+// Leaving in the middle of the rinse stops the water.
+TEST(DishesMistakes, LeavingMidRinseStopsTheWater) {
+  World w(Seeded(5));
+  Dishes d(w);
+  ASSERT_NE(d.m(), nullptr);
+  ASSERT_TRUE(d.play().WaitFor([&] { return d.sponge()->_activ && d.atSink(); }, 3));
+  d.Soap(24);
+  d.play().Tap(d.m()->c_krane->transform()->position());
+  ASSERT_TRUE(d.play().WaitFor([&] { return Loop() != ""; }, 1));
+  d.m()->gameObject()->SetActive(false);
+  w.Frames(2);
+  EXPECT_EQ(Loop(), "");
+}
+
+// The start, the soaped dish, the rack and the end, for the eye; a pixel check that the dish
+// at the sink shows and that the slots are empty at the end.
+TEST(DishesPicture, FromTheSinkToTheFullRack) {
+  World w(Seeded(1));
+  Dishes d(w);
+  ASSERT_NE(d.m(), nullptr);
+  ASSERT_TRUE(d.play().WaitFor([&] { return d.sponge()->_activ && d.atSink(); }, 3));
+  ASSERT_TRUE(d.play().Shot("dishes_start.png"));
+  const Color counter = ChorePlay::PixelAt(Renderer::frame(), {-2.4f, -4.6f, 0});
+  EXPECT_GT(
+      ChorePlay::Differing(Renderer::frame(), d.atSink()->transform()->position(), counter, 0.5f),
+      20)
+      << "the dish shows at the sink";
+  C_Dishes_0* first = d.atSink();
+  d.Soap(24);
+  ASSERT_TRUE(d.play().Shot("dishes_soaped.png"));
+  d.play().Tap(d.m()->c_krane->transform()->position());
+  d.play().Wait(1);
+  ASSERT_TRUE(d.play().Shot("dishes_rinse.png"));
+  d.play().Wait(5);
+  ASSERT_TRUE(d.play().Shot("dishes_arm.png"));
+  ASSERT_TRUE(d.play().WaitFor([&] { return first->_clear && d.m()->armT() >= 1; }, 6));
+  d.play().Drag(first->transform()->position(), d.m()->mh_arm->position(), 10);
+  for (int i = 1; i < C_DishesMananger::kDishes; ++i) ASSERT_TRUE(d.WashOne());
+  ASSERT_TRUE(d.play().WaitFor([&] { return d.m()->mh_dishesLevel[1]->activeSelf(); }, 6));
+  d.play().Wait(2.5f);
+  ASSERT_TRUE(d.play().Shot("dishes_rack.png"));
+  ASSERT_TRUE(d.RackAll());
+  d.play().Wait(0.5f);
+  ASSERT_TRUE(d.play().Shot("dishes_end.png"));
+  const raster::Image& end = Renderer::frame();
+  const Color column = ChorePlay::PixelAt(end, {1.9f, 1.65f, 0});
+  for (auto& s : d.m()->c_dishesPanel->mh_point)
+    EXPECT_LT(ChorePlay::Differing(end, s->position(), column, 0.2f), 200)
+        << "the slot is empty (a fading star may cross it)";
+}
 
 }  // namespace
