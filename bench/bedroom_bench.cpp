@@ -4,6 +4,9 @@
 #include "chores/bedroom_loft_rooftop/c_bed_mananger.h"
 #include "chores/bedroom_loft_rooftop/c_bed_obj_muver.h"
 #include "chores/bedroom_loft_rooftop/c_blanket.h"
+#include "chores/bedroom_loft_rooftop/c_clothes_mover.h"
+#include "chores/bedroom_loft_rooftop/c_clothes_target.h"
+#include "chores/bedroom_loft_rooftop/c_cupboard_mananger.h"
 #include "engine/core/engine.h"
 
 BENCH_FIGURE(level_load_bed) { bench::LevelLoad(E_Level::bed, "bed"); }
@@ -21,4 +24,28 @@ BENCH_FIGURE(frame_bed) {
   for (auto& pillow : m->goiObjs)
     t.Drag(w, pillow->transform()->position(), pillow->c_target->transform()->position(), 40, 60);
   t.Print("bed");
+}
+
+BENCH_FIGURE(level_load_cupboard) { bench::LevelLoad(E_Level::cupboard, "cupboard"); }
+
+// Every garment on show dragged to the bar (once it is in place) or to its shelf place.
+BENCH_FIGURE(frame_cupboard) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_CupboardMananger*>(DevLevel::Start("cupboard"));
+  w.Advance(1.5f);
+  bench::FrameTimes t;
+  auto* rail = m->c_clothesTarget->transform()->Find("Rail");
+  for (int guard = 0; guard < 40 && m->_count > 0; ++guard) {
+    w.WaitUntil([&] { return !m->HangerBusy(); }, 4);
+    C_ClothesMover* g = nullptr;
+    for (auto* c : m->l_usedProduct)
+      if (c->_activ) g = c;
+    if (!g) {
+      t.Time(10, [&](int) { w.Frames(1); });
+      continue;
+    }
+    const engine::vec3 to = g->Hangs() ? rail->position() : g->c_target->transform()->position();
+    t.Drag(w, g->transform()->position(), to, 20, 20);
+  }
+  t.Print("cupboard");
 }
