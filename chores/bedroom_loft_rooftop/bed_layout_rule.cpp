@@ -15,13 +15,8 @@ using engine::vec3;
 
 namespace {
 
-// Held, as in play: at the drag depth; whether a drop over `at` lands.
 bool LandsOver(C_BedObjMuver* m, vec3 at) {
-  const vec3 rest = m->transform()->position();
-  m->transform()->SetPosition({rest.x, rest.y, C_BedObjMuver::kDragZ});
-  const bool hit = LayoutRules::ProbeReaches(*m, at);
-  m->transform()->SetPosition(rest);
-  return hit;
+  return LayoutRules::ProbeReaches(*m, at, C_BedObjMuver::kDragZ);  // held, as in play
 }
 
 void CheckBed(GameObject*, GameObject* at, LayoutReport& r) {

@@ -16,11 +16,7 @@ using engine::vec3;
 namespace {
 
 bool LandsOver(C_ClothesMover* g, vec3 at) {
-  const vec3 rest = g->transform()->position();
-  g->transform()->SetPosition({rest.x, rest.y, C_ClothesMover::kDragZ});
-  const bool hit = LayoutRules::ProbeReaches(*g, at);
-  g->transform()->SetPosition(rest);
-  return hit;
+  return LayoutRules::ProbeReaches(*g, at, C_ClothesMover::kDragZ);  // held, as in play
 }
 
 void CheckWardrobe(GameObject* root, GameObject* at, LayoutReport& r) {

@@ -51,15 +51,17 @@ bool LayoutRules::Inside(const Transform* t, const GameObject* root) {
   return t && t->IsChildOf(root->transform());
 }
 
-bool LayoutRules::ProbeReaches(DragFlow& item, vec3 goal) {
+bool LayoutRules::ProbeReaches(DragFlow& item, vec3 goal, std::optional<float> heldZ) {
   Transform* t = item.transform();
+  const vec3 rest = t->position();
+  if (heldZ) t->SetPosition({rest.x, rest.y, *heldZ});
   const vec3 home = t->position();
   const RayProbe before = item.DropProbe();
   if (before.origins.empty()) return false;
   const vec3 o = before.origins[0];
   t->SetPosition({home.x + goal.x - o.x, home.y + goal.y - o.y, home.z});
   const bool hit = item.DropProbe().Cast() >= 0;
-  t->SetPosition(home);
+  t->SetPosition(rest);
   return hit;
 }
 

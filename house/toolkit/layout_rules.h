@@ -17,6 +17,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,10 @@ class LayoutRules {
                                                          const std::string& name);
   static bool Inside(const engine::Transform* t, const engine::GameObject* root);
   // Held with its probe's first origin over goal (x, y) and let go there: whether the drop
-  // probe matches. The item is put back where it was.
-  static bool ProbeReaches(DragFlow& item, engine::vec3 goal);
+  // probe matches. The item is put back where it was. With heldZ, it is held at that world
+  // depth (its drag depth) rather than where it rests.
+  static bool ProbeReaches(DragFlow& item, engine::vec3 goal,
+                           std::optional<float> heldZ = std::nullopt);
   static std::string Str(engine::vec3 v);  // "(x, y, z)", two decimals
 };
 
