@@ -188,6 +188,22 @@ const Fault kFridgeFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fridge, LayoutFaults, ::testing::ValuesIn(kFridgeFaults));
 
+const Fault kDishesFaults[] = {
+    {"a sink dish without its tag", [](json& d) { At(d, "Sink/Dishes/Bowl")["tag"] = "Untagged"; },
+     "Dishes/Sink/Dishes/Bowl: a dish must be tagged Dishes", "dishes", "Dishes"},
+    {"probe points in front of the sponge",
+     [](json& d) {
+       for (int i = 0; i < 5; ++i)
+         At(d, "Sink/SpongeHome/Sponge/Ray" + std::to_string(i))["transform"]["position"][2] = -1;
+     },
+     "the sponge over it at the sink: its first ray does not meet it first", "dishes", "Dishes"},
+    {"a splash that loops",
+     [](json& d) { Comp(At(d, "Sink/Fx/Splash"), "ParticleSystem")["loop"] = true; },
+     "the splash (botNuocPs) must not loop", "dishes", "Dishes"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dishes, LayoutFaults, ::testing::ValuesIn(kDishesFaults));
+
 const Fault kStoveFaults[] = {
     {"the pan shelf's collider renamed",
      [](json& d) { At(d, "Holders/PanShelf/Target/Pans")["name"] = "Pots"; },
