@@ -14,6 +14,7 @@
 #include "house/c_saund_mananger.h"
 #include "house/toolkit/c_arrows.h"
 #include "house/toolkit/c_particle.h"
+#include "house/toolkit/slot_column.h"
 
 using engine::vec2;
 using engine::vec3;
@@ -400,13 +401,7 @@ void C_Dishes_1::AcrivDishes(engine::Transform* pos) {
 }
 
 engine::Routine C_Dishes_1::IEActiv() {
-  const float y = _usedPos ? _usedPos->position().y : transform()->position().y;
-  MoverKit::SetKey(ac_startX, 0, 0, transform()->position().y);
-  MoverKit::SetKey(ac_startX, 1, 1, y);
-  co_await MoverKit::Motion(2, [this](float t) {
-    const vec3 p = transform()->position();
-    transform()->SetPosition({p.x, ac_startX.Evaluate(t), p.z});
-  });
+  co_await SlotColumn::SlideTo(transform(), _usedPos.get(), ac_startX, 2);
   _activ = true;
 }
 
@@ -488,21 +483,8 @@ engine::Routine C_Dishes_1::IEReturn() {
 // ---- the dish panel ----
 
 void C_DishesPanel::StartGame() {
-  l_allDishes.clear();
-  l_usedDishes.clear();
-  l_point.clear();
   _zPosDishes = 0;
-  for (auto& d : c_dishes) {
-    l_allDishes.push_back(d);
-    if (d) d->StartGame();
-  }
-  for (size_t i = 0; i < 4 && i < mh_point.size() && !l_allDishes.empty(); ++i) {
-    const int k = engine::Random::Range(0, static_cast<int>(l_allDishes.size()));
-    l_usedDishes.push_back(l_allDishes[k]);
-    if (l_allDishes[k]) l_allDishes[k]->AcrivDishes(mh_point[i].get());
-    l_allDishes.erase(l_allDishes.begin() + k);
-    l_point.push_back(mh_point[i]);
-  }
+  SlotColumn::Deal(c_dishes, mh_point, l_allDishes, l_usedDishes, l_point);
   _count = static_cast<int>(c_dishes.size());
 }
 
@@ -515,16 +497,7 @@ void C_DishesPanel::NextDishes(engine::Transform*, C_Dishes_1* dishes) {
     if (c_dishesMananger) c_dishesMananger->Win();
     return;
   }
-  auto it = std::find_if(l_usedDishes.begin(), l_usedDishes.end(),
-                         [dishes](const engine::Ref<C_Dishes_1>& d) { return d.get() == dishes; });
-  if (it != l_usedDishes.end()) l_usedDishes.erase(it);
-  if (!l_allDishes.empty()) {
-    const int k = engine::Random::Range(0, static_cast<int>(l_allDishes.size()));
-    l_usedDishes.push_back(l_allDishes[k]);
-    l_allDishes.erase(l_allDishes.begin() + k);
-  }
-  for (size_t i = 0; i < l_usedDishes.size() && i < l_point.size(); ++i)
-    if (l_usedDishes[i]) l_usedDishes[i]->AcrivDishes(l_point[i].get());
+  SlotColumn::Refill(dishes, l_allDishes, l_usedDishes, l_point);
 }
 
 float C_DishesPanel::ZPos() { return _zPosDishes += 0.002f; }

@@ -9,6 +9,7 @@
 #include "foundation/game_util.h"
 #include "house/c_saund_mananger.h"
 #include "house/toolkit/c_particle.h"
+#include "house/toolkit/slot_column.h"
 
 using engine::vec2;
 using engine::vec3;
@@ -41,13 +42,7 @@ void C_ProductMove::AcrivDishes(engine::Transform* pos) {
 }
 
 engine::Routine C_ProductMove::IEActiv() {
-  const float y = _usedPos ? _usedPos->position().y : transform()->position().y;
-  MoverKit::SetKey(ac_startX, 0, 0, transform()->position().y);
-  MoverKit::SetKey(ac_startX, 1, 1, y);
-  co_await MoverKit::Motion(2, [this](float t) {
-    const vec3 p = transform()->position();
-    transform()->SetPosition({p.x, ac_startX.Evaluate(t), p.z});
-  });
+  co_await SlotColumn::SlideTo(transform(), _usedPos.get(), ac_startX, 2);
   _activ = true;
 }
 
@@ -126,20 +121,7 @@ engine::Routine C_ProductMove::IEReturn() {
 
 void C_FridgeMananger::StartGame() {
   StopAllRoutines();
-  l_allProduct.clear();
-  l_usedProduct.clear();
-  l_point.clear();
-  for (auto& p : c_product) {
-    l_allProduct.push_back(p);
-    if (p) p->StartGame();
-  }
-  for (size_t i = 0; i < 4 && i < mh_point.size() && !l_allProduct.empty(); ++i) {
-    const int k = engine::Random::Range(0, static_cast<int>(l_allProduct.size()));
-    l_usedProduct.push_back(l_allProduct[k]);
-    if (l_allProduct[k]) l_allProduct[k]->AcrivDishes(mh_point[i].get());
-    l_allProduct.erase(l_allProduct.begin() + k);
-    l_point.push_back(mh_point[i]);
-  }
+  SlotColumn::Deal(c_product, mh_point, l_allProduct, l_usedProduct, l_point);
   _count = static_cast<int>(c_product.size());
 }
 
@@ -153,17 +135,7 @@ void C_FridgeMananger::NextProduct(engine::Transform*, C_ProductMove* product) {
     StartRoutine("IEWin", IEWin());
     return;
   }
-  auto it =
-      std::find_if(l_usedProduct.begin(), l_usedProduct.end(),
-                   [product](const engine::Ref<C_ProductMove>& p) { return p.get() == product; });
-  if (it != l_usedProduct.end()) l_usedProduct.erase(it);
-  if (!l_allProduct.empty()) {
-    const int k = engine::Random::Range(0, static_cast<int>(l_allProduct.size()));
-    l_usedProduct.push_back(l_allProduct[k]);
-    l_allProduct.erase(l_allProduct.begin() + k);
-  }
-  for (size_t i = 0; i < l_usedProduct.size() && i < l_point.size(); ++i)
-    if (l_usedProduct[i]) l_usedProduct[i]->AcrivDishes(l_point[i].get());
+  SlotColumn::Refill(product, l_allProduct, l_usedProduct, l_point);
 }
 
 engine::Routine C_FridgeMananger::IEWin() {
