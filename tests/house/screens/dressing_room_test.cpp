@@ -71,8 +71,11 @@ TEST(DressingRoom, PagesOfEightWithThePickedFirstAndTwoVideoCells) {
 
   // The character tab: the worn character never shows a remove button.
   Tab(DessingType::Character)->button->Press();
-  for (int k = 0; k < 8; ++k)
-    if (Cell(k)->data) EXPECT_FALSE(Showing(Cell(k)->removeBtn.get())) << k;
+  for (int k = 0; k < 8; ++k) {
+    if (Cell(k)->data) {
+      EXPECT_FALSE(Showing(Cell(k)->removeBtn.get())) << k;
+    }
+  }
 }
 
 TEST(DressingRoom, StarsBuyOnceAndNeverBeyondTheBalance) {

@@ -139,7 +139,9 @@ TEST(GiftDialog, TheCounterChoosesTheKindAndFallsBackInOrder) {
     EXPECT_EQ(PlayerData::GiftId(), c.giftId + 1);
     EXPECT_EQ(shown, c.gives.has_value());
     EXPECT_EQ(Showing(GiftDialog()), c.gives.has_value());
-    if (c.gives) EXPECT_EQ(GiftDialog()->gifted()->dessingType, *c.gives);
+    if (c.gives) {
+      EXPECT_EQ(GiftDialog()->gifted()->dessingType, *c.gives);
+    }
   }
 }
 
