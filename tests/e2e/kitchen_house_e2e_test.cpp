@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "chores/kitchen_room_cabinet/c_dishes_mananger.h"
 #include "chores/kitchen_room_cabinet/c_fridge_mananger.h"
 #include "chores/kitchen_room_cabinet/c_stove_mananger.h"
 #include "chores/kitchen_room_cabinet/c_table_kithen_mananger.h"
@@ -37,6 +38,43 @@ bool PlaceEach(World& w, ChorePlay& play, const std::vector<Ref<T>>& items, Plac
     if (!w.WaitUntil([&] { return placed(d); }, 1)) return false;
   }
   return true;
+}
+
+// Each dish at the sink soaped (strokes a unit long), rinsed and handed to the arm; then the
+// rack filled.
+bool PlayDishes(World& w, ChorePlay& play, LevelsManagerBase* base) {
+  auto* m = dynamic_cast<C_DishesMananger*>(base);
+  if (!m) return false;
+  C_WispMover* s = m->c_wispMover.get();
+  for (int n = 0; n < C_DishesMananger::kDishes; ++n) {
+    if (!w.WaitUntil([&] { return s->_activ && !m->l_dishes_0.empty(); }, 3)) return false;
+    C_Dishes_0* d = m->l_dishes_0[size_t(m->_idDishes_0)].get();
+    const vec3 c = d->transform()->position();
+    std::vector<vec3> path{s->transform()->position()};
+    for (int i = 0; i < 24; ++i) path.push_back(c + vec3(i % 2 ? 0.5f : -0.5f, 0, 0));
+    play.Scrub(path, 3);
+    if (!w.WaitUntil([&] { return m->c_krane->_activ; }, 1)) return false;
+    play.Tap(m->c_krane->transform()->position());
+    if (!w.WaitUntil([&] { return d->_clear && m->armT() >= 1; }, 12)) return false;
+    play.Drag(d->transform()->position(), m->mh_arm->position(), 10);
+  }
+  C_DishesPanel* p = m->c_dishesPanel.get();
+  if (!w.WaitUntil([&] { return m->mh_dishesLevel[1]->activeSelf(); }, 6)) return false;
+  for (int guard = 0; guard < 20 && p->_count > 0; ++guard) {
+    C_Dishes_1* d = nullptr;
+    w.WaitUntil(
+        [&] {
+          for (auto& q : p->l_usedDishes)
+            if (q && q->_activ) return (d = q.get()) != nullptr;
+          return false;
+        },
+        3);
+    if (!d) return false;
+    play.Drag(d->transform()->position(),
+              d->c_target->transform()->Find(d->nameTarget)->position());
+    w.WaitUntil([&] { return d->transform()->parent() == d->c_target->transform(); }, 1);
+  }
+  return p->_count == 0;
 }
 
 bool PlayFridge(World& w, ChorePlay& play, LevelsManagerBase* base) {
@@ -130,7 +168,8 @@ TEST_P(FromTheHouse, TheChoreIsWonAndItsSpotIsClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chores, FromTheHouse,
-                         ::testing::Values(KitchenChore{E_Level::fridge, "Kitchen", PlayFridge},
+                         ::testing::Values(KitchenChore{E_Level::dishes, "Kitchen", PlayDishes},
+                                           KitchenChore{E_Level::fridge, "Kitchen", PlayFridge},
                                            KitchenChore{E_Level::stove, "Kitchen", PlayStove},
                                            KitchenChore{E_Level::tableKithen, "Kitchen", PlayTable},
                                            KitchenChore{E_Level::window, "Room", PlayWindow}));
