@@ -210,7 +210,10 @@ int main(int argc, char** argv) {
       engine::Application::persistentDataPath() + "/prefs.json"));
   engine::Random::InitState(o.seeded ? o.seed : static_cast<unsigned>(std::time(nullptr)));
   engine::Screen::Set(o.width, o.height, 160);
-  if (!Boot(o)) return 1;
+  if (!Boot(o)) {
+    engine::Engine::Reset();  // the objects go before the statics they use, as at every end
+    return 1;
+  }
 
   bool shot = false, shotFailed = false;
   auto afterFrame = [&](double seconds) {

@@ -65,4 +65,13 @@ TEST_F(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
   EXPECT_TRUE(fs::exists(dir + "/shot.png"));
 }
 
+// A chore whose layout is not there yet: one error, status 1, and a clean end (the objects of
+// the game scene went before the engine's statics did).
+TEST_F(CommandLine, AChoreThatDoesNotOpenEndsTheRunCleanly) {
+  Outcome r = Game(data + " --seconds 0.2 --level mirror");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("--level: mirror could not be opened"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("corrupted"), std::string::npos) << r.output;
+}
+
 }  // namespace

@@ -71,3 +71,17 @@ TEST(DispatcherThreads, WorkersOnlyQueueAndItemsRunOnTheMainThread) {
   EXPECT_EQ(order, (std::vector<int>{0, 1}));
   for (auto id : ran) EXPECT_EQ(id, main);
 }
+
+// No scene holds one (a chore opened straight from the command line): the first use makes it
+// from the resources, and it lives on.
+TEST(Dispatcher, MadeFromTheResourcesWhenNoSceneHoldsOne) {
+  engine::testing::World w;
+  ASSERT_FALSE(MainThreadDispatcher::instance);
+  EXPECT_TRUE(MainThreadDispatcher::IsExist());
+  ASSERT_TRUE(MainThreadDispatcher::instance);
+  bool ran = false;
+  MainThreadDispatcher::Enqueue([&] { ran = true; });
+  w.Frames(1);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);
+}
