@@ -22,12 +22,8 @@ AudioState& State() {
   return *s;
 }
 
-void EnsureFrameHook() {
-  AudioState& s = State();
-  if (s.hooked) return;
-  s.hooked = true;
-  Engine::Get().hooks().afterUpdate.push_back([] { Audio::Advance(Time::unscaledDeltaTime); });
-}
+[[maybe_unused]] const bool kAudioStep =
+    (Engine::SetStep(FrameStep::Audio, [] { Audio::Advance(Time::unscaledDeltaTime); }), true);
 }  // namespace audio_detail
 
 using audio_detail::AudioState;
@@ -36,7 +32,6 @@ using audio_detail::State;
 ENGINE_STATIC_RESET(Audio, {
   AudioListener::volume = 1;
   AudioListener::pause = false;
-  State().hooked = false;  // the next engine gets its hook from the first source
 });
 
 AudioBackend::Voice HeadlessAudioBackend::Start(const std::shared_ptr<const AudioClip>& clip,

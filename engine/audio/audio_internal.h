@@ -12,10 +12,8 @@ namespace audio_detail {
 struct AudioState {
   std::unique_ptr<AudioBackend> backend;
   std::vector<AudioSource*> sources;  // creation order
-  bool hooked = false;                // the current engine calls Audio::Advance
 };
 AudioState& State();
-void EnsureFrameHook();
 
 }  // namespace audio_detail
 }  // namespace engine

@@ -11,10 +11,7 @@
 
 namespace engine {
 
-AudioSource::AudioSource() {
-  audio_detail::State().sources.push_back(this);
-  audio_detail::EnsureFrameHook();
-}
+AudioSource::AudioSource() { audio_detail::State().sources.push_back(this); }
 
 AudioSource::~AudioSource() {
   Stop();

@@ -10,15 +10,16 @@
 #include "engine/core/time.h"
 #include "engine/core/tween.h"
 #include "engine/core/type_registry.h"
-#include "engine/input/input.h"
-#include "engine/input/pointer_system.h"
-#include "engine/sdk/sdk_threads.h"
 
 namespace engine {
 namespace {
 std::unique_ptr<Engine>& Instance() {
   static std::unique_ptr<Engine> e;
   return e;
+}
+std::function<void()>& StepSlot(FrameStep step) {
+  static std::function<void()> steps[static_cast<int>(FrameStep::Count)];
+  return steps[static_cast<int>(step)];
 }
 std::vector<std::function<void()>>& ResetList() {
   static std::vector<std::function<void()>> l;
@@ -191,8 +192,8 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
       const Component* sc = src->components_[i].get();
       const ComponentType* type = TypeRegistry::Find(typeid(*sc));
       if (!type || !type->create) {
-        Log::Error("Instantiate: component type " + std::string(typeid(*sc).name()) +
-                   " on " + src->Path() + " is not registered and was not copied");
+        Log::Error("Instantiate: component type " + std::string(typeid(*sc).name()) + " on " +
+                   src->Path() + " is not registered and was not copied");
         continue;
       }
       auto c = type->create();
@@ -219,8 +220,7 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
   for (auto& [src, dst] : pairs) {
     const ComponentType* type = TypeRegistry::Find(typeid(*src));
     if (!type) continue;
-    for (auto& f : type->fields)
-      f.copy(f.member, const_cast<Component&>(*src), *dst, ctx);
+    for (auto& f : type->fields) f.copy(f.member, const_cast<Component&>(*src), *dst, ctx);
   }
   EndConstruction(root);
   return root;
@@ -251,8 +251,10 @@ void Engine::Destroy(Object* o, float delay) {
 
 void Engine::DestroyImmediate(Object* o) {
   if (!o) return;
-  if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
-  else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+  if (auto* g = dynamic_cast<GameObject*>(o))
+    DestroyNow(g);
+  else if (auto* c = dynamic_cast<Component*>(o))
+    DestroyComponentNow(c);
 }
 
 void Engine::DestroyNow(GameObject* g) {
@@ -324,8 +326,10 @@ void Engine::RunDestroys() {
     for (auto& d : due) {
       Object* o = d.target.get();
       if (!o) continue;
-      if (auto* g = dynamic_cast<GameObject*>(o)) DestroyNow(g);
-      else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+      if (auto* g = dynamic_cast<GameObject*>(o))
+        DestroyNow(g);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyComponentNow(c);
     }
   }
 }
@@ -353,8 +357,10 @@ void Engine::RunInvokes() {
     }
     std::function<void()> fn = invokes_[i].fn;  // the list may grow while it runs
     Behaviour* b = invokes_[i].ownerRaw;
-    if (invokes_[i].repeat >= 0) invokes_[i].due += std::max(invokes_[i].repeat, 1e-4f);
-    else invokes_[i].cancelled = true;
+    if (invokes_[i].repeat >= 0)
+      invokes_[i].due += std::max(invokes_[i].repeat, 1e-4f);
+    else
+      invokes_[i].cancelled = true;
     std::string name = invokes_[i].name;
     GuardedDescribed([&] { return b->DebugName() + " Invoke '" + name + "'"; }, fn);
   }
@@ -377,8 +383,10 @@ void Engine::CallUpdate(bool late) {
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (!b || !b->started_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) continue;
-    if (late) GuardedDescribed([b] { return b->DebugName() + " LateUpdate"; }, [b] { b->LateUpdate(); });
-    else GuardedDescribed([b] { return b->DebugName() + " Update"; }, [b] { b->Update(); });
+    if (late)
+      GuardedDescribed([b] { return b->DebugName() + " LateUpdate"; }, [b] { b->LateUpdate(); });
+    else
+      GuardedDescribed([b] { return b->DebugName() + " Update"; }, [b] { b->Update(); });
   }
   if (behavioursDirty_) {
     std::erase(behaviours_, nullptr);
@@ -392,7 +400,8 @@ void Engine::ForEachBehaviour(F&& f) {
   std::vector<Ref<Behaviour>> all;
   ForEachObject(false, [&](const GameObject* g) {
     for (auto& c : g->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) all.push_back(b);
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled())
+        all.push_back(b);
     return true;
   });
   for (auto& r : all)
@@ -418,37 +427,47 @@ void Engine::SendQuit() {
   });
 }
 
+void Engine::SetStep(FrameStep step, std::function<void()> fn) { StepSlot(step) = std::move(fn); }
+const std::function<void()>& Engine::GetStep(FrameStep step) { return StepSlot(step); }
+
+void Engine::RunStep(FrameStep step) {
+  if (const auto& fn = StepSlot(step)) fn();
+}
+
 // The frame, in this order and nowhere else:
-//  1. time advances (the unscaled step capped at 1/3 s);
+//  1. time advances (the unscaled step capped at 1/3 s); the SDK stand-ins settle (their worker
+//     jobs of the last frame have run);
 //  2. the engine's main-thread queue runs;
 //  3. pointer events: collider callbacks, then UI clicks;
 //  4. Start of components not yet started;
-//  5. Update of every enabled behaviour, in creation order;
+//  5. Update of every enabled behaviour, in creation order; then UI layout, audio and
+//     particles advance, in that order;
 //  6. routines waiting for the next frame, time, a condition or another routine resume,
 //     in the order they were started;
 //  7. tweens and tween delayed calls advance;
 //  8. delayed calls by name that are due run;
 //  9. LateUpdate;
 // 10. deferred destroys happen, then the scene loads and unloads that are due;
-// 11. render (desktop only);
+// 11. render (when drawing is on);
 // 12. routines waiting for the end of the frame resume.
 void Engine::Tick(float unscaledStep) {
   ENGINE_ASSERT_MAIN_THREAD();
   Time::Advance(unscaledStep, Clock::SteadySeconds());
-  sdk::SdkThreads::Settle();  // SDK worker jobs of the last frame have run
+  RunStep(FrameStep::SdkSettle);
   MainQueue::Drain();
-  Input::BeginFrame();
-  PointerSystem::Step();
+  RunStep(FrameStep::Pointer);
   RunStarts();
   CallUpdate(false);
-  for (auto& f : hooks_.afterUpdate) f();
+  RunStep(FrameStep::UiLayout);
+  RunStep(FrameStep::Audio);
+  RunStep(FrameStep::Particles);
   Routines::ResumeFrame();
   Tweens::Advance();
   RunInvokes();
   CallUpdate(true);
   RunDestroys();
   SceneManager::Advance();
-  if (hooks_.render) hooks_.render();
+  RunStep(FrameStep::Render);
   Routines::ResumeEndOfFrame();
 }
 

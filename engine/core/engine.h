@@ -12,13 +12,17 @@
 
 namespace engine {
 
-// The calls of other engine systems that the frame makes; each system fills its slot when it
-// starts (input, tweens, rendering), so the core does not depend on them.
-struct FrameHooks {
-  std::function<void()> pointer;      // step 3
-  std::function<void()> tweens;       // step 7
-  std::function<void()> render;       // step 11
-  std::vector<std::function<void()>> afterUpdate;  // engine systems that tick after Update
+// The steps of the frame that engine systems above the core provide. The core names them and
+// Tick runs them at their fixed places; each system installs its own at start-up, so the core
+// depends on none of them. Installed steps are wiring, not game state: Engine::Reset keeps them.
+enum class FrameStep {
+  SdkSettle,  // SDK worker jobs of the last frame have run (stand-ins)
+  Pointer,    // input: the frame's pointer state, collider calls, UI clicks
+  UiLayout,   // layout groups and fitters rebuilt after Update
+  Audio,      // sources advance, finished clips stop
+  Particles,  // particle systems advance
+  Render,     // the frame is drawn (when drawing is on)
+  Count
 };
 
 class Engine {
@@ -29,7 +33,9 @@ class Engine {
   static void Reset();
 
   void Tick(float unscaledStep);
-  FrameHooks& hooks() { return hooks_; }
+  // Installs the system that runs at this step; an empty function removes it.
+  static void SetStep(FrameStep step, std::function<void()> fn);
+  static const std::function<void()>& GetStep(FrameStep step);
 
   // Application events, delivered to every active behaviour.
   void SendPause(bool paused);
@@ -99,7 +105,8 @@ class Engine {
   template <class F>
   void ForEachBehaviour(F&& f);
 
-  FrameHooks hooks_;
+  static void RunStep(FrameStep step);
+
   std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;

@@ -1,4 +1,4 @@
-// Small value types shared by the engine: colours and rectangles, on top of glm vectors.
+// Small value types shared by the engine: colours, rectangles and rays, on top of glm vectors.
 #pragma once
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
@@ -21,7 +21,7 @@ struct Color {
   static constexpr Color black() { return {0, 0, 0, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
   static Color Lerp(const Color& a, const Color& b, float t);  // t clamped to [0, 1]
-  static Color FromHex(unsigned rgba);                           // 0xRRGGBBAA
+  static Color FromHex(unsigned rgba);                         // 0xRRGGBBAA
 };
 
 struct Rect {
@@ -32,7 +32,16 @@ struct Rect {
   float xMax() const { return x + width; }
   float yMax() const { return y + height; }
   vec2 center() const { return {x + width / 2, y + height / 2}; }
-  bool Contains(vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  bool Contains(vec2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
+};
+
+// A half-line: physics casts it, the camera makes it from a screen point.
+struct Ray {
+  vec3 origin;
+  vec3 direction;
+  vec3 GetPoint(float d) const { return origin + direction * d; }
 };
 
 // Euler angles in degrees applied z, then x, then y, the phone engines' convention.

@@ -119,4 +119,11 @@ void PointerSystem::Reset() { State() = PointerState{}; }
 
 ENGINE_STATIC_RESET(pointer_system, { PointerSystem::Reset(); });
 
+[[maybe_unused]] static const bool kPointerStep = (Engine::SetStep(FrameStep::Pointer,
+                                                                   [] {
+                                                                     Input::BeginFrame();
+                                                                     PointerSystem::Step();
+                                                                   }),
+                                                   true);
+
 }  // namespace engine

@@ -1,4 +1,5 @@
-// PointerSystem: step 3 of the frame (Engine::Tick calls Step, after Input::BeginFrame).
+// PointerSystem: step 3 of the frame (the frame's Pointer step runs Step, after
+// Input::BeginFrame).
 //
 // Collider calls, to every behaviour of the object (enabled or not) while the object is active:
 //   press     the main camera's ray through the pointer meets its nearest collider: that object
@@ -24,7 +25,7 @@ class GameObject;
 
 class PointerSystem {
  public:
-  static void Step();  // Engine::Tick only
+  static void Step();  // the frame's Pointer step only
   // The UI's click handling, run after the collider calls in every frame not blocked by
   // capture. Kept across Engine::Reset: it is wiring, not game state. nullptr removes it.
   static void SetUiStep(std::function<void()> step);

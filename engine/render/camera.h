@@ -5,12 +5,6 @@
 
 namespace engine {
 
-struct Ray {
-  vec3 origin;
-  vec3 direction;
-  vec3 GetPoint(float d) const { return origin + direction * d; }
-};
-
 class Camera : public Behaviour {
  public:
   float orthographicSize = 5;  // half the view's height in world units

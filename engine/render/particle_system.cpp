@@ -16,7 +16,6 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 struct Registry {
   std::vector<ParticleSystem*> live;  // creation order
-  bool hooked = false;
 };
 // Never destroyed: objects may still be torn down during static destruction at exit.
 Registry& Reg() {
@@ -24,15 +23,11 @@ Registry& Reg() {
   return *r;
 }
 
-void EnsureFrameHook() {
-  if (Reg().hooked) return;
-  Reg().hooked = true;
-  Engine::Get().hooks().afterUpdate.push_back([] { ParticleSystem::AdvanceAll(Time::deltaTime); });
-}
+[[maybe_unused]] const bool kParticleStep =
+    (Engine::SetStep(FrameStep::Particles, [] { ParticleSystem::AdvanceAll(Time::deltaTime); }),
+     true);
 
 }  // namespace
-
-ENGINE_STATIC_RESET(ParticleSystem, { Reg().hooked = false; });
 
 float MinMaxValue::Sample() const {
   if (min == max) return min;
@@ -62,10 +57,7 @@ void LoadField(const nlohmann::json& j, ParticleBurst& out, LoadContext& ctx) {
   }
 }
 
-ParticleSystem::ParticleSystem() {
-  Reg().live.push_back(this);
-  EnsureFrameHook();
-}
+ParticleSystem::ParticleSystem() { Reg().live.push_back(this); }
 
 ParticleSystem::~ParticleSystem() { std::erase(Reg().live, this); }
 

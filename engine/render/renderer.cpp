@@ -539,6 +539,7 @@ ENGINE_STATIC_RESET(renderer, {
   State& s = S();
   if (s.enabled) InstallTextMeasurer(false);
   s.enabled = false;
+  Engine::SetStep(FrameStep::Render, nullptr);
   s.frame = raster::Image();
   s.drawnAtFrame = -1;
   s.stats = s.last = RenderStats{};
@@ -550,7 +551,7 @@ void Renderer::Enable(bool on) {
   State& s = S();
   if (on != s.enabled) InstallTextMeasurer(on);
   s.enabled = on;
-  Engine::Get().hooks().render = on ? std::function<void()>(HookFrame) : std::function<void()>();
+  Engine::SetStep(FrameStep::Render, on ? std::function<void()>(HookFrame) : nullptr);
 }
 
 bool Renderer::enabled() { return S().enabled; }

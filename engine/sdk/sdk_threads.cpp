@@ -100,6 +100,9 @@ Worker& SdkThreads::AppsFlyer() {
   return w;
 }
 
+[[maybe_unused]] static const bool kSettleStep =
+    (Engine::SetStep(FrameStep::SdkSettle, [] { SdkThreads::Settle(); }), true);
+
 void SdkThreads::Settle() {
   if (IsMainThread()) {
     g_frameTime = Clock::SteadySeconds();

@@ -50,7 +50,7 @@ class SdkThreads {
   static Worker& Firebase();   // task continuations asked for with ContinueWith
   static Worker& AppsFlyer();  // conversion listener calls
 
-  static void Settle();    // every worker; Engine::Tick calls it before step 2's queue
+  static void Settle();    // every worker; the frame's SdkSettle step, before step 2's queue
   static void StopAll();   // engine reset: nothing of a run reaches the next
   static bool OnWorker();  // the calling thread is one of the workers
 

@@ -19,7 +19,7 @@ namespace {
 struct PressState {
   Ref<Selectable> pressed;
   vec2 last{0};
-  bool hooked = false;  // into this engine's frame
+  bool hooked = false;  // the UI step reinstalled for this engine
 };
 PressState& State() {
   static PressState s;
@@ -30,18 +30,19 @@ void InstallUiStep() {
   PointerSystem::SetUiStep([] { EventSystem::ProcessPointer(); });
 }
 [[maybe_unused]] const bool kInstalled = (InstallUiStep(), true);
+[[maybe_unused]] const bool kLayoutStep =
+    (Engine::SetStep(FrameStep::UiLayout, [] { LayoutRebuilder::Flush(); }), true);
 
 }  // namespace
 
 ENGINE_STATIC_RESET(ui_event_system, { State() = PressState{}; });
 
 namespace ui_detail {
-// The first canvas of each engine hooks the UI into its frame: the layout flush after Update,
-// and the UI step again (a test may have swapped it for its own).
+// The first canvas of each engine installs the UI step again (a test may have swapped it for
+// its own).
 void EnsureFrameHook() {
   if (State().hooked) return;
   State().hooked = true;
-  Engine::Get().hooks().afterUpdate.push_back([] { LayoutRebuilder::Flush(); });
   InstallUiStep();
 }
 }  // namespace ui_detail

@@ -10,6 +10,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
+#include "engine/render/renderer.h"
 #include "engine/testing/world.h"
 
 using namespace engine;
@@ -91,6 +92,35 @@ TEST(Frame, OrderOverTwoFrames) {
       "a.LateUpdate", "a.LateUpdate",
   };
   EXPECT_EQ(Take(), want);
+}
+
+// The systems above the core run at fixed places in the frame, whatever was created first.
+TEST(Frame, EngineStepsRunAtTheirPlaces) {
+  engine::testing::World w;
+  Renderer::Enable(true);
+  const std::pair<FrameStep, const char*> steps[] = {
+      {FrameStep::SdkSettle, "settle"},    {FrameStep::Pointer, "pointer"},
+      {FrameStep::UiLayout, "layout"},     {FrameStep::Audio, "audio"},
+      {FrameStep::Particles, "particles"}, {FrameStep::Render, "render"}};
+  std::vector<std::function<void()>> installed;
+  for (auto [step, name] : steps) {
+    installed.push_back(Engine::GetStep(step));
+    EXPECT_TRUE(installed.back()) << name << " is installed by its system";
+    Engine::SetStep(step, [step, name = std::string(name), fn = installed.back()] {
+      g_calls.push_back(name);
+      if (fn) fn();
+    });
+  }
+  auto* a = GameObject::Create("a");
+  a->AddComponent<Recorder>()->routines = true;
+  MainQueue::Post([] { g_calls.push_back("queue"); });
+  Take();
+  w.Frames(1);
+  std::vector<std::string> want = {"settle",   "queue",        "pointer", "a.Start",
+                                   "a.Update", "layout",       "audio",   "particles",
+                                   "a.Invoke", "a.LateUpdate", "render",  "a.EndOfFrame"};
+  EXPECT_EQ(Take(), want);
+  for (size_t i = 0; i < installed.size(); ++i) Engine::SetStep(steps[i].first, installed[i]);
 }
 
 TEST(Frame, DestroyRunsAfterLateUpdateChildrenToo) {
