@@ -7,9 +7,16 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_changes = 0;
+}  // namespace
+
+Transform::Transform() { ++g_changes; }  // a swapped-in transform replaces the object's matrix
 Transform::~Transform() = default;
+uint64_t Transform::changeCount() { return g_changes; }
 
 void Transform::MarkDirty() {
+  ++g_changes;
   if (dirty_) return;  // everything below is already dirty
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();

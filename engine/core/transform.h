@@ -1,6 +1,7 @@
 // Transform: local position, rotation and scale under a parent; world values derived and
 // cached until something above changes.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,11 @@ enum class Space { Self, World };
 
 class Transform : public Component {
  public:
+  Transform();
   ~Transform() override;
+  // Grows whenever any transform's world values may have changed, so a cache built over many
+  // transforms (the ray broad phase) can tell in one read that nothing moved.
+  static uint64_t changeCount();
 
   vec3 localPosition() const { return localPosition_; }
   quat localRotation() const { return localRotation_; }

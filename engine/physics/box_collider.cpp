@@ -11,6 +11,7 @@ namespace {
 struct Registry {
   std::vector<BoxCollider*> live;
   uint64_t nextSerial = 1;
+  uint64_t version = 0;
 };
 // Never destroyed: objects may still be torn down during static destruction at exit.
 Registry& Reg() {
@@ -45,9 +46,11 @@ BoxCollider::BoxCollider() {
   index_ = r.live.size();
   serial_ = r.nextSerial++;
   r.live.push_back(this);
+  ++r.version;
 }
 
 BoxCollider::~BoxCollider() {
+  ++Reg().version;
   auto& live = Reg().live;
   if (index_ < live.size() && live[index_] == this) {
     live[index_] = live.back();
@@ -57,6 +60,7 @@ BoxCollider::~BoxCollider() {
 }
 
 const std::vector<BoxCollider*>& BoxCollider::All() { return Reg().live; }
+uint64_t BoxCollider::listVersion() { return Reg().version; }
 
 const BoxCollider::Frame& BoxCollider::WorldFrame() const {
   const glm::mat4& m = transform()->localToWorldMatrix();
@@ -101,6 +105,12 @@ const BoxCollider::Frame& BoxCollider::WorldFrame() const {
   f.sphereCenter = f.origin + axes * mid;
   f.sphereRadius =
       glm::length(axes[0]) * half.x + glm::length(axes[1]) * half.y + glm::length(axes[2]) * half.z;
+  vec3 extent =
+      glm::abs(axes[0]) * half.x + glm::abs(axes[1]) * half.y + glm::abs(axes[2]) * half.z;
+  // Widened so that rounding in the exact test never finds a hit outside the bounds.
+  vec3 slack = (extent + glm::abs(f.sphereCenter)) * 1e-4f + vec3(1e-5f);
+  f.worldLo = f.sphereCenter - extent - slack;
+  f.worldHi = f.sphereCenter + extent + slack;
   f.valid = true;
   return f;
 }

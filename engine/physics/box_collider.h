@@ -21,8 +21,10 @@ class BoxCollider : public Component {
   bool enabled = true;
   bool isTrigger = false;  // rays meet triggers too
 
-  // Engine use: every live collider, in no particular order.
+  // Engine use: every live collider, in no particular order, and a count that grows whenever
+  // that list changes.
   static const std::vector<BoxCollider*>& All();
+  static uint64_t listVersion();
   uint64_t serial() const { return serial_; }  // creation order, breaks distance ties
 
  private:
@@ -36,10 +38,11 @@ class BoxCollider : public Component {
     Key key;               // what the frame was built from, compared bitwise
     vec3 sphereCenter{0};  // a bounding sphere for the quick reject
     float sphereRadius = 0;
-    bool valid = false;    // false: a point or a line in world space, rays never meet it
-    glm::mat3 toLocal{1};  // world direction -> box space
-    vec3 origin{0};        // world position of box space's origin
-    vec3 lo{0}, hi{0};     // the box in box space
+    bool valid = false;           // false: a point or a line in world space, rays never meet it
+    glm::mat3 toLocal{1};         // world direction -> box space
+    vec3 origin{0};               // world position of box space's origin
+    vec3 lo{0}, hi{0};            // the box in box space
+    vec3 worldLo{0}, worldHi{0};  // an axis-aligned world box around it, a little wide
   };
   const Frame& WorldFrame() const;
 

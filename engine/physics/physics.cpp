@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 
 namespace engine {
@@ -26,7 +28,79 @@ bool ValidQuery(vec3 origin, float maxDistance) {
   return std::isfinite(origin.x + origin.y + origin.z) && maxDistance >= 0;  // NaN fails too
 }
 
+bool SameVec(const vec3& a, const vec3& b) { return std::memcmp(&a, &b, sizeof(vec3)) == 0; }
+
 }  // namespace
+
+// The broad phase: the world bounds of every collider, kept in one array so that a ray reads
+// them in a row and runs the exact oriented test only where it crosses the bounds. The bounds
+// are rebuilt when any transform changed or a collider came or went since they were built; a
+// collider whose center or size changed refreshes its own entry when a ray next passes.
+struct Physics::BroadPhase {
+  struct Entry {
+    BoxCollider* collider;
+    vec3 center, size;  // what the bounds were built from
+    vec3 lo, hi;        // lo.x > hi.x: the box can't be hit (a point, a line, broken numbers)
+  };
+  std::vector<Entry> entries;  // in the registry's order
+  uint64_t transforms = ~uint64_t(0);
+  uint64_t list = ~uint64_t(0);
+
+  static void Fill(Entry& e) {
+    const BoxCollider::Frame& f = e.collider->WorldFrame();
+    e.center = e.collider->center;
+    e.size = e.collider->size;
+    e.lo = f.valid ? f.worldLo : vec3(1);
+    e.hi = f.valid ? f.worldHi : vec3(0);
+  }
+
+  void Refresh() {
+    if (transforms == Transform::changeCount() && list == BoxCollider::listVersion()) {
+      for (Entry& e : entries)
+        if (!SameVec(e.center, e.collider->center) || !SameVec(e.size, e.collider->size)) Fill(e);
+      return;
+    }
+    const auto& all = BoxCollider::All();
+    entries.resize(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+      entries[i].collider = all[i];
+      Fill(entries[i]);
+    }
+    // Building reads world matrices, which may settle cached ones but never moves anything.
+    transforms = Transform::changeCount();
+    list = BoxCollider::listVersion();
+  }
+
+  // Calls visit for each collider whose bounds the segment crosses.
+  template <class F>
+  void Query(vec3 origin, vec3 unitDir, float maxDistance, F&& visit) {
+    Refresh();
+    vec3 inv;
+    for (int i = 0; i < 3; ++i) inv[i] = unitDir[i] != 0 ? 1.0f / unitDir[i] : 0.0f;
+    for (const Entry& e : entries) {
+      if (e.lo.x > e.hi.x) continue;
+      float t0 = 0, t1 = maxDistance;
+      bool crosses = true;
+      for (int i = 0; i < 3 && crosses; ++i) {
+        if (unitDir[i] == 0) {
+          crosses = origin[i] >= e.lo[i] && origin[i] <= e.hi[i];
+          continue;
+        }
+        float a = (e.lo[i] - origin[i]) * inv[i], b = (e.hi[i] - origin[i]) * inv[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        crosses = t0 <= t1;
+      }
+      if (crosses) visit(*e.collider);
+    }
+  }
+};
+
+Physics::BroadPhase& Physics::Broad() {
+  static BroadPhase* b = new BroadPhase();  // colliders may go during static destruction
+  return *b;
+}
 
 // Slab test in box space. The map from world to box space is affine, so the ray keeps its
 // parameter there: t in box space is the world distance along the unit direction.
@@ -98,13 +172,13 @@ bool Physics::Raycast(vec3 origin, vec3 direction, float maxDistance, RaycastHit
   if (!ValidQuery(origin, maxDistance) || !Normalised(direction, &dir)) return false;
   RaycastHit best, h;
   bool found = false;
-  for (BoxCollider* c : BoxCollider::All()) {
-    if (!Usable(c)) continue;
-    if (!Cast(*c, origin, dir, found ? best.distance : maxDistance, &h)) continue;
-    if (found && h.distance == best.distance && c->serial() > best.collider->serial()) continue;
+  Broad().Query(origin, dir, maxDistance, [&](BoxCollider& c) {
+    if (!Usable(&c)) return;
+    if (!Cast(c, origin, dir, found ? best.distance : maxDistance, &h)) return;
+    if (found && h.distance == best.distance && c.serial() > best.collider->serial()) return;
     best = h;
     found = true;
-  }
+  });
   if (found && hit) *hit = best;
   return found;
 }
@@ -118,8 +192,9 @@ std::vector<RaycastHit> Physics::RaycastAll(vec3 origin, vec3 direction, float m
   vec3 dir;
   if (!ValidQuery(origin, maxDistance) || !Normalised(direction, &dir)) return out;
   RaycastHit h;
-  for (BoxCollider* c : BoxCollider::All())
-    if (Usable(c) && Cast(*c, origin, dir, maxDistance, &h)) out.push_back(h);
+  Broad().Query(origin, dir, maxDistance, [&](BoxCollider& c) {
+    if (Usable(&c) && Cast(c, origin, dir, maxDistance, &h)) out.push_back(h);
+  });
   std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->serial() < b.collider->serial();

@@ -45,6 +45,8 @@ class Physics {
                         RaycastHit* hit);
 
  private:
+  struct BroadPhase;
+  static BroadPhase& Broad();
   static bool Cast(const BoxCollider& box, vec3 origin, vec3 unitDir, float maxDistance,
                    RaycastHit* hit);
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -374,4 +375,88 @@ TEST(Physics, InstantiateCopiesTheCollider) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(vec3(0, 1, -5), vec3(0, 0, 1), 20, &hit));
   EXPECT_EQ(hit.collider, cb);
+}
+
+// Rays skip the boxes whose world bounds they miss. Against the plain test of every box, over
+// a scene that keeps changing between rays (moves, parents, sizes, centers, flat and flipped
+// boxes, flags, boxes added and removed), Raycast and RaycastAll must give the same answers.
+TEST(Physics, SkippingBoxesChangesNoAnswer) {
+  engine::testing::World w;
+  auto rnd = [](float a, float b) { return Random::Range(a, b); };
+  auto randomBox = [&](int i) {
+    BoxSpec s{.name = "box",
+              .pos = {rnd(-4, 4), rnd(-6, 6), rnd(-2, 2)},
+              .euler = {i % 3 ? 0.0f : rnd(0, 360), i % 4 ? 0.0f : rnd(0, 360), rnd(0, 360)},
+              .scale = {rnd(-2, 2), rnd(0.3f, 2), i % 7 ? rnd(0.3f, 2) : 0.0f},
+              .center = {rnd(-0.5f, 0.5f), rnd(-0.5f, 0.5f), 0},
+              .size = {rnd(0.2f, 2), rnd(0.2f, 2), rnd(0, 0.5f)},
+              .active = i % 11 != 0,
+              .enabled = i % 13 != 0,
+              .parentEuler = {0, 0, rnd(0, 360)}};
+    return MakeBox(s);
+  };
+  std::vector<BoxCollider*> boxes;
+  for (int i = 0; i < 120; ++i) boxes.push_back(randomBox(i));
+
+  // The nearest usable box met, older first on a tie, found by testing every box.
+  auto plain = [](vec3 o, vec3 d, float maxDistance) {
+    std::vector<RaycastHit> all;
+    RaycastHit h;
+    for (BoxCollider* c : BoxCollider::All())
+      if (c->enabled && c->gameObject()->activeInHierarchy() &&
+          Physics::Intersect(*c, o, d, maxDistance, &h))
+        all.push_back(h);
+    std::sort(all.begin(), all.end(), [](const RaycastHit& a, const RaycastHit& b) {
+      return a.distance != b.distance ? a.distance < b.distance
+                                      : a.collider->serial() < b.collider->serial();
+    });
+    return all;
+  };
+
+  int hits = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    BoxCollider* b = boxes[static_cast<size_t>(Random::Range(0, static_cast<int>(boxes.size())))];
+    switch (round % 6) {
+      case 0:
+        b->transform()->SetLocalPosition({rnd(-4, 4), rnd(-6, 6), rnd(-2, 2)});
+        break;
+      case 1:
+        b->transform()->parent()->SetLocalEulerAngles({0, 0, rnd(0, 360)});
+        break;
+      case 2:
+        b->size = {rnd(0.2f, 4), rnd(0.2f, 4), rnd(0, 1)};
+        break;
+      case 3:
+        b->center = {rnd(-2, 2), rnd(-2, 2), 0};
+        break;
+      case 4:
+        b->gameObject()->SetActive(!b->gameObject()->activeSelf());
+        break;
+      case 5:
+        std::erase(boxes, b);
+        DestroyImmediate(b->gameObject()->transform()->parent()->gameObject());
+        boxes.push_back(randomBox(round));
+        break;
+    }
+    for (int r = 0; r < 40; ++r) {
+      vec3 o(rnd(-5, 5), rnd(-7, 7), rnd(-6, -3));
+      vec3 d = r % 2 ? vec3(0, 0, 1) : glm::normalize(vec3(rnd(-1, 1), rnd(-1, 1), rnd(0.2f, 1)));
+      float maxDistance = r % 5 ? 20.0f : rnd(1, 6);
+      std::vector<RaycastHit> want = plain(o, d, maxDistance);
+      std::vector<RaycastHit> got = Physics::RaycastAll(o, d, maxDistance);
+      ASSERT_EQ(got.size(), want.size());
+      for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].collider, want[i].collider);
+        EXPECT_EQ(got[i].distance, want[i].distance);
+      }
+      RaycastHit nearest;
+      ASSERT_EQ(Physics::Raycast(o, d, maxDistance, &nearest), !want.empty());
+      if (!want.empty()) {
+        EXPECT_EQ(nearest.collider, want[0].collider);
+      }
+      hits += !want.empty();
+    }
+  }
+  EXPECT_GT(hits, 400) << "most rays should meet something, or the comparison proves little";
 }
