@@ -81,6 +81,17 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   }
 }
 
+Transform* GameObject::UseTransform(const ComponentType& type) {
+  if (type.isInstance && type.isInstance(transform_)) return transform_;
+  if (!type.create) return nullptr;
+  std::unique_ptr<Component> c = type.create();
+  auto* t = dynamic_cast<Transform*>(c.get());
+  if (!t) return nullptr;
+  c.release();
+  SwapTransform(std::unique_ptr<Transform>(t));
+  return t;
+}
+
 void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
   Transform* old = transform_;
   t->gameObject_ = this;

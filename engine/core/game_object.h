@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct ComponentType;
+
 class Scene;
 
 // The layer the mainstream engines keep for UI objects ("UI"); a layout's UI objects sit on
@@ -89,6 +91,9 @@ class GameObject : public Object {
     SwapTransform(std::move(t));
     return raw;
   }
+  // The same for a transform type known by its registration only (the layout loader names the
+  // UI's RectTransform without depending on the UI); nullptr when it is no transform.
+  Transform* UseTransform(const ComponentType& type);
 
   // Pre-order walk of this object and its descendants; visit returns false to stop descending
   // further (and stops the walk).

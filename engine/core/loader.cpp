@@ -14,10 +14,6 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/type_registry.h"
-#if __has_include("engine/ui/rect_transform.h")
-#include "engine/ui/rect_transform.h"
-#define TIDY_HAS_RECT_TRANSFORM 1
-#endif
 
 namespace engine {
 
@@ -218,20 +214,17 @@ void Builder::ReadTransform(const JsonNode& t, GameObject* g) {
 void Builder::ReadRect(const JsonNode& r, GameObject* g) {
   field = "rect";
   if (!r.IsObject()) Fail("expected an object of RectTransform fields");
-#ifdef TIDY_HAS_RECT_TRANSFORM
-  RectTransform* rt = g->UseTransform<RectTransform>();
-  const ComponentType* type = TypeRegistry::Find(typeid(RectTransform));
+  // Found by name: the UI registers it, and the core does not depend on the UI.
+  const ComponentType* type = TypeRegistry::Find(std::string("RectTransform"));
+  Transform* rt = type ? g->UseTransform(*type) : nullptr;
+  if (!rt) Fail("UI objects (\"rect\") are not part of this build");
   for (uint32_t i = 0; i < r.count; ++i) {
     const std::string key(r.keys[i]);
     field = "rect." + key;
-    const FieldInfo* f = type ? type->FindField(key) : nullptr;
+    const FieldInfo* f = type->FindField(key);
     if (!f) Fail("RectTransform has no field \"" + key + "\"");
     f->load(f->member, *rt, r.items[i].ToJson(), *this);
   }
-#else
-  (void)g;
-  Fail("UI objects (\"rect\") are not part of this build");
-#endif
 }
 
 void Builder::ReadComponent(const JsonNode& c, GameObject* g) {
