@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/application.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
+#include "engine/core/prefs.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -409,12 +411,15 @@ void Engine::ForEachBehaviour(F&& f) {
 }
 
 void Engine::SendPause(bool paused) {
+  Application::isPaused = paused;
   ForEachBehaviour([&](Behaviour* b) {
     GuardedDescribed([b] { return b->DebugName() + " OnApplicationPause"; },
                      [&] { b->OnApplicationPause(paused); });
   });
+  if (paused) Prefs::Save();  // a paused phone app may be killed without another call
 }
 void Engine::SendFocus(bool focused) {
+  Application::isFocused = focused;
   ForEachBehaviour([&](Behaviour* b) {
     GuardedDescribed([b] { return b->DebugName() + " OnApplicationFocus"; },
                      [&] { b->OnApplicationFocus(focused); });
@@ -425,6 +430,7 @@ void Engine::SendQuit() {
     GuardedDescribed([b] { return b->DebugName() + " OnApplicationQuit"; },
                      [&] { b->OnApplicationQuit(); });
   });
+  Prefs::Save();
 }
 
 void Engine::SetStep(FrameStep step, std::function<void()> fn) { StepSlot(step) = std::move(fn); }

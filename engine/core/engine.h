@@ -37,7 +37,8 @@ class Engine {
   static void SetStep(FrameStep step, std::function<void()> fn);
   static const std::function<void()>& GetStep(FrameStep step);
 
-  // Application events, delivered to every active behaviour.
+  // Application events, from the platform or the test harness: the application's flag, then
+  // every active behaviour's call; the preferences are saved on pause and on quit.
   void SendPause(bool paused);
   void SendFocus(bool focused);
   void SendQuit();

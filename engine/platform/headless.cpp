@@ -3,35 +3,24 @@
 #include <cmath>
 
 #include "engine/core/application.h"
-#include "engine/core/engine.h"
-#include "engine/core/prefs.h"
 #include "engine/core/time.h"
+#include "engine/platform/loop.h"
 
 namespace engine {
 
-void UseSimulatedClocks(double* sim) {
-  std::time_t start = std::time(nullptr);
-  Clock::SetSources([sim, start] { return static_cast<double>(start) + *sim; },
-                    [sim] { return *sim; });
+void HeadlessBackend::UseClocks() {
+  Clock::SetSources([this] { return static_cast<double>(kStartDate) + seconds_; },
+                    [this] { return seconds_; });
 }
 
 int RunHeadless(const HeadlessRun& run) {
-  static double sim = 0;
-  sim = 0;
-  UseSimulatedClocks(&sim);
-  int frames = static_cast<int>(std::ceil(run.seconds / run.step - 1e-4));
-  int done = 0;
-  for (; done < frames && !Application::quitRequested(); ++done) {
-    sim += run.step;
-    Engine::Get().Tick(run.step);
-    if (run.afterFrame && !run.afterFrame(sim)) {
-      ++done;
-      break;
-    }
-  }
-  Engine::Get().SendQuit();
-  Prefs::Save();
-  return done;
+  // Kept for the whole process: the clocks read it until the last object is gone.
+  static HeadlessBackend* backend = nullptr;
+  delete backend;
+  backend = new HeadlessBackend(run.step);
+  backend->UseClocks();
+  GameLoop loop(*backend);
+  return loop.Run({static_cast<int>(std::ceil(run.seconds / run.step - 1e-4)), run.afterFrame});
 }
 
 }  // namespace engine

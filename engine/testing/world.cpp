@@ -18,15 +18,13 @@ std::function<void()>& Boot() {
   static std::function<void()> b;
   return b;
 }
-// Simulated local date and time starts at a fixed moment, 2026-03-02 10:00:00 UTC.
-constexpr std::time_t kEpoch = 1772445600;
 }  // namespace
 
 void World::SetBoot(std::function<void()> boot) { Boot() = std::move(boot); }
 
 World::World() : World(WorldOptions{}) {}
 
-World::World(WorldOptions options) : options_(options) {
+World::World(WorldOptions options) : options_(options), backend_(options.step) {
   char tmpl[] = "/tmp/tidyhouse-test-XXXXXX";
   char* dir = mkdtemp(tmpl);
   dataDir_ = dir ? dir : "/tmp/tidyhouse-test";
@@ -53,8 +51,7 @@ void World::StartRun() {
   Application::SetUrlOpener([](const std::string&) { return true; });
   Application::SetPersistentDataPath(dataDir_);
   Screen::Set(options_.screenWidth, options_.screenHeight, options_.dpi);
-  Clock::SetSources([this] { return static_cast<double>(kEpoch) + simTime_; },
-                    [this] { return simTime_; });
+  backend_.UseClocks();
   Random::InitState(options_.seed);
   Engine::Reset();
   Prefs::UseStore(prefs_);
@@ -63,10 +60,8 @@ void World::StartRun() {
 }
 
 void World::Frames(int n) {
-  for (int i = 0; i < n; ++i) {
-    simTime_ += options_.step;
-    Engine::Get().Tick(options_.step);
-  }
+  // The harness's quit is its own call (Quit), so a game asking to quit still gets frames.
+  for (int i = 0; i < n; ++i) loop_.Pass();
 }
 
 void World::Advance(float seconds) {
@@ -82,21 +77,9 @@ bool World::WaitUntil(const std::function<bool()>& pred, float timeout) {
   return pred();
 }
 
-void World::Pause(bool paused) {
-  Application::isPaused = paused;
-  Engine::Get().SendPause(paused);
-  if (paused) Prefs::Save();
-}
-
-void World::Focus(bool focused) {
-  Application::isFocused = focused;
-  Engine::Get().SendFocus(focused);
-}
-
-void World::Quit() {
-  Engine::Get().SendQuit();
-  Prefs::Save();
-}
+void World::Pause(bool paused) { Engine::Get().SendPause(paused); }
+void World::Focus(bool focused) { Engine::Get().SendFocus(focused); }
+void World::Quit() { Engine::Get().SendQuit(); }
 
 void World::Restart() {
   Quit();

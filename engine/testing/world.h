@@ -1,5 +1,6 @@
 // World: a headless game for tests. A fresh engine, a temporary data directory, in-memory
-// preferences, a fixed frame step, seeded random, simulated clocks and a captured log.
+// preferences, a fixed frame step, seeded random, simulated clocks and a captured log. Its
+// frames are the game loop's passes over the headless back end.
 //
 //   engine::testing::World w;
 //   w.Advance(2.0f);            // two seconds of frames
@@ -12,6 +13,8 @@
 
 #include "engine/core/math.h"
 #include "engine/core/prefs.h"
+#include "engine/platform/headless.h"
+#include "engine/platform/loop.h"
 
 namespace engine::testing {
 
@@ -38,10 +41,10 @@ class World {
   void Advance(float seconds);  // whole frames covering the time
   // Frames until pred holds or timeout seconds pass; whether it held.
   bool WaitUntil(const std::function<bool()>& pred, float timeout);
-  void Pause(bool paused);   // OnApplicationPause to everyone, preferences saved on pause
+  void Pause(bool paused);  // OnApplicationPause to everyone, preferences saved on pause
   void Focus(bool focused);
-  void Quit();               // OnApplicationQuit, preferences saved
-  void Restart();            // quit, then a new run keeping the data directory and preferences
+  void Quit();     // OnApplicationQuit, preferences saved
+  void Restart();  // quit, then a new run keeping the data directory and preferences
 
   // Pointer driver, in world coordinates through the main camera (screen pixels without one).
   void Press(vec3 world);
@@ -54,7 +57,7 @@ class World {
 
   const std::string& dataDir() const { return dataDir_; }
   MemoryPrefsStore& prefs() { return *prefs_; }
-  double simulatedSeconds() const { return simTime_; }
+  double simulatedSeconds() const { return backend_.seconds(); }
   float step() const { return options_.step; }
 
  private:
@@ -62,7 +65,8 @@ class World {
   WorldOptions options_;
   std::string dataDir_;
   std::shared_ptr<MemoryPrefsStore> prefs_;
-  double simTime_ = 0;
+  HeadlessBackend backend_;  // the clocks of every run, from the fixed start date
+  GameLoop loop_{backend_};
   vec2 pointer_{0};
   bool held_ = false;
 };

@@ -8,9 +8,9 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/prefs.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/platform/loop.h"
 #include "engine/render/raster/image.h"
 
 namespace engine {
@@ -62,6 +62,96 @@ bool Desktop::Available(std::string* why) {
   return true;
 }
 
+namespace {
+
+// The SDL back end: window events become the pointer, the screen size and application events;
+// the clock is SDL's performance counter; frames are paced at the target frame rate.
+class SdlBackend : public Backend {
+ public:
+  SdlBackend(Window& w, const DesktopOptions& o) : w_(w), o_(o) {
+    freq_ = SDL_GetPerformanceFrequency();
+    last_ = SDL_GetPerformanceCounter();
+  }
+
+  void PollInput(std::vector<AppEvent>& events) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          events.push_back(AppEvent::Quit);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.button == SDL_BUTTON_LEFT) {
+            held_ = e.type == SDL_MOUSEBUTTONDOWN;
+            Pointer(e.button.x, e.button.y);
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          Pointer(e.motion.x, e.motion.y);
+          break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+              int pw = 0, ph = 0;
+              SDL_GetRendererOutputSize(w_.renderer, &pw, &ph);
+              Screen::Set(pw, ph, Screen::dpi);
+              break;
+            }
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+              events.push_back(AppEvent::FocusGained);
+              break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+              events.push_back(AppEvent::FocusLost);
+              break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+              events.push_back(AppEvent::Paused);
+              break;
+            case SDL_WINDOWEVENT_RESTORED:
+              events.push_back(AppEvent::Resumed);
+              break;
+          }
+          break;
+      }
+    }
+  }
+
+  float NextStep() override {
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = float(double(now - last_) / double(freq_));
+    last_ = now;
+    return dt;
+  }
+
+  void Present() override {
+    if (o_.drawFrame) engine::Present(w_, o_.drawFrame(Screen::width, Screen::height));
+  }
+
+  // Paces to the target frame rate; a minimised window idles.
+  void Wait(bool suspended) override {
+    int fps =
+        std::clamp(Application::targetFrameRate > 0 ? Application::targetFrameRate : 60, 10, 240);
+    double budget = suspended ? 0.1 : 1.0 / fps;
+    double spent = double(SDL_GetPerformanceCounter() - last_) / double(freq_);
+    if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000));
+  }
+
+ private:
+  void Pointer(int x, int y) {
+    int ww, wh;
+    SDL_GetWindowSize(w_.window, &ww, &wh);
+    Input::SetPointer(
+        ToScreen(x * Screen::width / std::max(ww, 1), y * Screen::height / std::max(wh, 1)), held_);
+  }
+
+  Window& w_;
+  const DesktopOptions& o_;
+  Uint64 freq_ = 1, last_ = 0;
+  bool held_ = false;
+};
+
+}  // namespace
+
 int Desktop::Run(const DesktopOptions& o) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("Can't start the window: ") + SDL_GetError());
@@ -69,8 +159,8 @@ int Desktop::Run(const DesktopOptions& o) {
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a first touch moves the mouse too
   Window w;
-  w.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                              o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  w.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w.window) {
     Log::Error(std::string("Can't open the window: ") + SDL_GetError());
     return 1;
@@ -85,86 +175,9 @@ int Desktop::Run(const DesktopOptions& o) {
   SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
   Screen::Set(pw, ph, 96 * float(pw) / float(std::max(o.width, 1)));
 
-  bool held = false;
-  bool minimised = false;
-  Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  double seconds = 0;
-  bool running = true;
-  while (running && !Application::quitRequested()) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          running = false;
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) {
-            held = e.type == SDL_MOUSEBUTTONDOWN;
-            int ww, wh;
-            SDL_GetWindowSize(w.window, &ww, &wh);
-            Input::SetPointer(ToScreen(e.button.x * Screen::width / std::max(ww, 1),
-                                       e.button.y * Screen::height / std::max(wh, 1)),
-                              held);
-          }
-          break;
-        case SDL_MOUSEMOTION: {
-          int ww, wh;
-          SDL_GetWindowSize(w.window, &ww, &wh);
-          Input::SetPointer(ToScreen(e.motion.x * Screen::width / std::max(ww, 1),
-                                     e.motion.y * Screen::height / std::max(wh, 1)),
-                            held);
-          break;
-        }
-        case SDL_WINDOWEVENT:
-          switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-              SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
-              Screen::Set(pw, ph, Screen::dpi);
-              break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-              Application::isFocused = true;
-              Engine::Get().SendFocus(true);
-              break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-              Application::isFocused = false;
-              Engine::Get().SendFocus(false);
-              break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-              minimised = true;
-              Application::isPaused = true;
-              Engine::Get().SendPause(true);
-              Prefs::Save();
-              break;
-            case SDL_WINDOWEVENT_RESTORED:
-              if (minimised) {
-                minimised = false;
-                Application::isPaused = false;
-                Engine::Get().SendPause(false);
-              }
-              break;
-          }
-          break;
-      }
-    }
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = float(double(now - last) / double(freq));
-    last = now;
-    if (!minimised) {
-      Engine::Get().Tick(dt);
-      seconds += dt;
-      if (o.drawFrame) Present(w, o.drawFrame(Screen::width, Screen::height));
-      if (o.afterFrame && !o.afterFrame(seconds)) running = false;
-    }
-    // Pace to the target frame rate; a minimised window idles.
-    int fps = std::clamp(Application::targetFrameRate > 0 ? Application::targetFrameRate : 60, 10, 240);
-    double budget = minimised ? 0.1 : 1.0 / fps;
-    double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
-    if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000));
-  }
-  Engine::Get().SendQuit();
-  Prefs::Save();
+  SdlBackend backend(w, o);
+  GameLoop loop(backend);
+  loop.Run({.afterFrame = o.afterFrame});
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // The desktop face: an SDL2 window, the mouse (or the first touch) as the finger, window focus
 // and minimise as application focus and pause, closing as quit, frames paced at the target
-// frame rate. Each frame the engine's finished picture is shown as it is.
+// frame rate. Each frame the engine's finished picture is shown as it is. It is the SDL back
+// end of the one game loop (engine/platform/loop.h).
 #pragma once
 #include <functional>
 #include <string>
