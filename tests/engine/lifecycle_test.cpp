@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/main_queue.h"
 #include "engine/core/routine.h"
@@ -228,6 +229,38 @@ TEST(Guarded, ThrowingCallsAreLoggedAndTheFrameGoesOn) {
   w.Advance(0.2f);
   EXPECT_EQ(Log::Count(LogLevel::Exception), 1);
   EXPECT_TRUE(Log::Contains("Invoke 'boom': late call failed"));
+}
+
+namespace {
+double g_fakeNow = 0;
+// Takes `cost` seconds of the fake timer in each Update.
+class SlowCallee : public Behaviour {
+ public:
+  double cost = 0;
+  void Update() override { g_fakeNow += cost; }
+};
+ENGINE_COMPONENT(SlowCallee, cost);
+}  // namespace
+
+// With the slow-call switch on, a call over the budget is named with its object path; calls
+// within it, and every call once the switch is off, log nothing.
+TEST(Guarded, SlowCallsAreNamedWithTheirObjectPath) {
+  engine::testing::World w;
+  SlowCalls::SetTimer([] { return g_fakeNow; });
+  SlowCalls::SetBudget(0.005);
+  auto* room = GameObject::Create("room");
+  GameObject::Create("sink", room->transform())->AddComponent<SlowCallee>()->cost = 0.02;
+  GameObject::Create("tap")->AddComponent<SlowCallee>()->cost = 0.004;
+  Log::ClearCaptured();
+  w.Frames(1);
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(
+      Log::Contains("Slow call: room/sink (SlowCallee) Update took 20.00 ms (budget 5.00 ms)"));
+
+  SlowCalls::SetBudget(0);
+  Log::ClearCaptured();
+  w.Frames(1);
+  EXPECT_EQ(Log::Count(LogLevel::Warning), 0);
 }
 
 TEST(Refs, ComponentAndObjectHandles) {
