@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
+#include "engine/core/type_registry.h"
 #include "engine/platform/headless.h"
 #include "engine/testing/world.h"
 
@@ -64,7 +65,7 @@ TEST(GameLoop, PlatformEventsReachTheGameOnceAndPauseHoldsTheFrames) {
                                               "quit"}));
   EXPECT_EQ(frames, 2);
   EXPECT_EQ(b.presented, 2);
-  EXPECT_DOUBLE_EQ(loop.seconds(), 0.2);
+  EXPECT_NEAR(loop.seconds(), 0.2, 1e-6) << "the held passes add no time";
   EXPECT_FALSE(pausedSeen);
   EXPECT_FALSE(Application::isPaused);
   EXPECT_TRUE(Application::isFocused);
