@@ -28,11 +28,6 @@ const Level kEngine[] = {{"engine/core", 0},         {"engine/physics", 1},
                          {"engine/sdk", 3},          {"engine/showcase", 4},
                          {"engine/platform", 5},     {"engine/testing", 6}};
 
-// Files still on their way out of a layer (the sprite and UI tween kinds go next to the types
-// they animate). Their includes are let through meanwhile; an entry that no longer needs it is
-// reported, so the list only shrinks.
-const char* const kPending[] = {"engine/core/tween.cpp", "engine/core/tween_ui.cpp"};
-
 template <size_t N>
 const Level* Find(const Level (&levels)[N], const std::string& path) {
   const Level* best = nullptr;
@@ -61,7 +56,6 @@ std::vector<Violation> Check(const std::string& rootDir) {
   static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
   const fs::path root(rootDir);
   std::vector<Violation> out;
-  std::vector<std::string> excused;
   for (const char* top : {"engine", "foundation", "ads", "services", "house", "chores", "app",
                           "tools", "bench", "tests"}) {
     if (!fs::is_directory(root / top)) continue;
@@ -86,18 +80,10 @@ std::vector<Violation> Check(const std::string& rootDir) {
                                : inc;
         std::string why = Against(kChain, from, to, "the folder chain");
         if (why.empty()) why = Against(kEngine, from, to, "the engine's layers");
-        if (why.empty()) continue;
-        if (std::find(std::begin(kPending), std::end(kPending), from) != std::end(kPending)) {
-          excused.push_back(from);
-          continue;
-        }
-        out.push_back({from, n, inc, why});
+        if (!why.empty()) out.push_back({from, n, inc, why});
       }
     }
   }
-  for (const char* p : kPending)
-    if (fs::exists(root / p) && std::find(excused.begin(), excused.end(), p) == excused.end())
-      out.push_back({p, 0, "", "follows the layers now: take it off the pending list"});
   return out;
 }
 
