@@ -87,6 +87,5 @@ void AdmobMrecInter::SetText(const std::string& text) {
   if (timeEnableCloseStatus) timeEnableCloseStatus->SetText(text);
 }
 
-ENGINE_COMPONENT(AdmobMrecInter, TAG, adPosition, adPositionOffset, adType, adUnitId, adUnitIdIndex,
-                 mrecAdUnitIdList, placementName, itemName, content, timeEnableClose,
-                 timeEnableCloseStatus, closeButton);
+ENGINE_DERIVED_COMPONENT(AdmobMrecInter, AdmobMrec, content, timeEnableClose, timeEnableCloseStatus,
+                         closeButton);

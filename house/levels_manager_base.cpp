@@ -50,5 +50,5 @@ float LevelsManagerBase::ZIndex() {
   return zId;
 }
 
-// isDoneMud is run-time state (a property on the phone), so layouts do not set it.
-ENGINE_COMPONENT(LevelsManagerBase, eLevel, isDoneGame, roomIdBazeZero, zId);
+// isDoneGame, isDoneMud and zId are run-time state, reset by BeginGame: layouts do not set them.
+ENGINE_COMPONENT(LevelsManagerBase, eLevel, roomIdBazeZero);

@@ -37,5 +37,5 @@ void C_ShoesMananger::AddCount() {
 
 void C_ShoesMananger::DoneGame() { ShowLevelDone(c_remuveHauseLevel.get()); }
 
-ENGINE_COMPONENT(C_ShoesMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_shoesMover,
-                 c_remuveHauseLevel, mh_targetTransform, mh_startTransform, tugiayTf, _targetPos);
+ENGINE_DERIVED_COMPONENT(C_ShoesMananger, LevelsManagerBase, c_shoesMover, c_remuveHauseLevel,
+                         mh_targetTransform, mh_startTransform, tugiayTf, _targetPos);

@@ -222,7 +222,8 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
   for (auto& [src, dst] : pairs) {
     const ComponentType* type = TypeRegistry::Find(typeid(*src));
     if (!type) continue;
-    for (auto& f : type->fields) f.copy(f.member, const_cast<Component&>(*src), *dst, ctx);
+    type->ForEachField(
+        [&](const FieldInfo& f) { f.copy(f.member, const_cast<Component&>(*src), *dst, ctx); });
   }
   EndConstruction(root);
   return root;

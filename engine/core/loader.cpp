@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -41,6 +42,8 @@ struct Deferred {
   GameObject* self;
 };
 
+struct ObjectKeys;
+
 // One file's build: the objects made so far (by path, for references) and the references
 // waiting for the whole tree.
 class Builder : public LoadContext {
@@ -56,7 +59,8 @@ class Builder : public LoadContext {
   }
 
   GameObject* BuildObject(const JsonNode& o, Transform* parent, const std::string& parentPath,
-                          const std::string& slot, bool allowFormat);
+                          const std::string& slot, bool allowFormat,
+                          const std::string* rename = nullptr);
   void ResolveAll();
 
   // Destroys whatever was made (nothing has woken yet, so no lifecycle call runs).
@@ -68,113 +72,198 @@ class Builder : public LoadContext {
  private:
   void ReadTransform(const JsonNode& t, GameObject* g);
   void ReadRect(const JsonNode& r, GameObject* g);
-  void ReadComponent(const JsonNode& c, GameObject* g);
+  void ReadComponent(const JsonNode& c, GameObject* g,
+                     std::unordered_map<std::string, int>* merged = nullptr);
+  ObjectKeys ReadKeys(const JsonNode& o, bool root);
+  void FailUnknown(const ObjectKeys& k);
+  void Apply(const ObjectKeys& k, GameObject* g, const std::string& path, bool merge);
+  void ReadTemplates(const JsonNode& t);
+  std::unordered_map<std::string, const JsonNode*> templates_;  // the layout's, by name
+  std::set<std::string> copying_;                               // templates being copied
   Object* Resolve(const Deferred& d);
 
   std::vector<Deferred> deferred_;
   std::unordered_map<std::string, std::pair<GameObject*, int>> byPath_;  // object, how many
 };
 
+// An object's keys, read in one pass and used in a fixed order.
+struct ObjectKeys {
+  const JsonNode *name = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
+                 *transform = nullptr, *rect = nullptr, *components = nullptr, *children = nullptr,
+                 *copy = nullptr, *templates = nullptr;
+  const std::string_view* unknown = nullptr;  // named once the object's path is known
+};
+
+ObjectKeys Builder::ReadKeys(const JsonNode& o, bool root) {
+  using namespace std::string_view_literals;
+  if (!o.IsObject()) Fail("expected an object {\"name\": ...}");
+  ObjectKeys k;
+  for (uint32_t i = 0; i < o.count; ++i) {
+    std::string_view key = o.keys[i];
+    const JsonNode* v = &o.items[i];
+    if (key == "name"sv)
+      k.name = v;
+    else if (key == "tag"sv)
+      k.tag = v;
+    else if (key == "layer"sv)
+      k.layer = v;
+    else if (key == "active"sv)
+      k.active = v;
+    else if (key == "transform"sv)
+      k.transform = v;
+    else if (key == "rect"sv)
+      k.rect = v;
+    else if (key == "components"sv)
+      k.components = v;
+    else if (key == "children"sv)
+      k.children = v;
+    else if (key == "copy"sv)
+      k.copy = v;
+    else if (root && key == "templates"sv)
+      k.templates = v;
+    else if (!(root && key == "format"sv) && !k.unknown)
+      k.unknown = &o.keys[i];
+  }
+  return k;
+}
+
+void Builder::FailUnknown(const ObjectKeys& k) {
+  if (!k.unknown) return;
+  field = *k.unknown;
+  Fail(
+      "unknown key (an object has name, tag, layer, active, transform, rect, components, "
+      "children, copy; a layout's root also templates)");
+}
+
 GameObject* Builder::BuildObject(const JsonNode& o, Transform* parent,
                                  const std::string& parentPath, const std::string& slot,
-                                 bool allowFormat) {
-  using namespace std::string_view_literals;
+                                 bool allowFormat, const std::string* rename) {
   objectPath.assign(parentPath);
   if (!parentPath.empty()) objectPath += '/';
   objectPath += slot;
   field.clear();
-  if (!o.IsObject()) Fail("expected an object {\"name\": ...}");
-  // One pass over the keys; they are used below in a fixed order.
-  const JsonNode *n = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
-                 *transform = nullptr, *rect = nullptr, *components = nullptr, *children = nullptr;
-  const std::string_view* unknown = nullptr;  // named once the object's path is known
-  for (uint32_t i = 0; i < o.count; ++i) {
-    std::string_view k = o.keys[i];
-    const JsonNode* v = &o.items[i];
-    if (k == "name"sv)
-      n = v;
-    else if (k == "tag"sv)
-      tag = v;
-    else if (k == "layer"sv)
-      layer = v;
-    else if (k == "active"sv)
-      active = v;
-    else if (k == "transform"sv)
-      transform = v;
-    else if (k == "rect"sv)
-      rect = v;
-    else if (k == "components"sv)
-      components = v;
-    else if (k == "children"sv)
-      children = v;
-    else if (!(allowFormat && k == "format"sv) && !unknown)
-      unknown = &o.keys[i];
-  }
+  const ObjectKeys k = ReadKeys(o, allowFormat);
+  if (k.templates) ReadTemplates(*k.templates);
+
   field = "name";
-  if (!n || !n->IsString()) Fail("every object needs a \"name\" string");
-  const std::string name(n->text());
-  if (name.empty()) Fail("the name is empty");
-  if (name.find_first_of("/#") != std::string::npos)
-    Fail("\"" + name + "\": names can't hold '/' or '#' (references use them)");
-  std::string path = parentPath;
-  if (!path.empty()) path += '/';
-  path += name;
+  if ((k.name && !k.name->IsString()) || (!k.name && !rename && !k.copy))
+    Fail("every object needs a \"name\" string");
+  std::string name = rename ? *rename : k.name ? std::string(k.name->text()) : "";
+
+  GameObject* g = nullptr;
+  std::string path;
+  if (k.copy) {
+    // A copy of the template, then this object's keys on top of it.
+    field = "copy";
+    if (!k.copy->IsString()) Fail("expected the name of a template of this file");
+    const std::string tmpl(k.copy->text());
+    auto t = templates_.find(tmpl);
+    if (t == templates_.end()) Fail("no template \"" + tmpl + "\" in this file's \"templates\"");
+    if (copying_.count(tmpl)) Fail("the template \"" + tmpl + "\" copies itself");
+    if (name.empty()) {
+      const JsonNode* tn = t->second->Find("name");
+      name = tn && tn->IsString() ? std::string(tn->text()) : tmpl;
+    }
+    copying_.insert(tmpl);
+    g = BuildObject(*t->second, parent, parentPath, slot, false, &name);
+    copying_.erase(tmpl);
+    path = parentPath.empty() ? name : parentPath + "/" + name;
+    objectPath = path;
+    FailUnknown(k);
+  } else {
+    if (name.empty()) Fail("the name is empty");
+    if (name.find_first_of("/#") != std::string::npos)
+      Fail("\"" + name + "\": names can't hold '/' or '#' (references use them)");
+    path = parentPath;
+    if (!path.empty()) path += '/';
+    path += name;
+    objectPath = path;
+    FailUnknown(k);
+    field.clear();
+    g = GameObject::Create(name, parent);
+    if (parentPath.empty()) tops.push_back(g);
+    auto [at, fresh] = byPath_.try_emplace(path, g, 0);
+    ++at->second.second;  // more than one: a reference to that path is ambiguous
+  }
+  Apply(k, g, path, k.copy != nullptr);
+  return g;
+}
+
+// The object's keys onto g. Over a copy (merge) a component of a type the copy already has
+// takes the given fields (the n-th of a type in the list the n-th of that type on the object),
+// and a child named like one of the copy's is that child with its own keys on top.
+void Builder::Apply(const ObjectKeys& k, GameObject* g, const std::string& path, bool merge) {
   objectPath = path;
-  if (unknown) {
-    field = *unknown;
-    Fail(
-        "unknown key (an object has name, tag, layer, active, transform, rect, components, "
-        "children)");
-  }
-  field.clear();
-
-  GameObject* g = GameObject::Create(name, parent);
-  if (parentPath.empty()) tops.push_back(g);
-  auto [at, fresh] = byPath_.try_emplace(path, g, 0);
-  ++at->second.second;  // more than one: a reference to that path is ambiguous
   self = g;
-
-  if (tag) {
+  if (k.tag) {
     field = "tag";
-    LoadField(tag->ToJson(), g->tag, *this);
+    LoadField(k.tag->ToJson(), g->tag, *this);
   }
-  if (layer) {
+  if (k.layer) {
     field = "layer";
-    LoadField(layer->ToJson(), g->layer, *this);
-  } else if (rect || (parent && parent->gameObject()->layer == kUILayer)) {
+    LoadField(k.layer->ToJson(), g->layer, *this);
+  } else if (k.rect || (g->transform()->parent() &&
+                        g->transform()->parent()->gameObject()->layer == kUILayer)) {
     g->layer = kUILayer;  // a UI object, or one below it
   }
-  if (active) {
+  if (k.active) {
     field = "active";
     bool on = true;
-    LoadField(active->ToJson(), on, *this);
+    LoadField(k.active->ToJson(), on, *this);
     g->SetActive(on);  // only the flag: nothing wakes while the tree is built
   }
-  if (rect) ReadRect(*rect, g);
-  if (transform) ReadTransform(*transform, g);
-  if (components) {
+  if (k.rect) ReadRect(*k.rect, g);
+  if (k.transform) ReadTransform(*k.transform, g);
+  if (k.components) {
     field = "components";
-    if (!components->IsArray()) Fail("expected a list of components [{\"type\": ...}]");
-    for (uint32_t i = 0; i < components->count; ++i) {
+    if (!k.components->IsArray()) Fail("expected a list of components [{\"type\": ...}]");
+    std::unordered_map<std::string, int> seen;  // per type, how many the list gave so far
+    for (uint32_t i = 0; i < k.components->count; ++i) {
       objectPath = path;
       self = g;
       field = "components[";
       field += std::to_string(i);
       field += ']';
-      ReadComponent(components->items[i], g);
+      ReadComponent(k.components->items[i], g, merge ? &seen : nullptr);
     }
   }
-  if (children) {
+  if (k.children) {
     objectPath = path;
     field = "children";
-    if (!children->IsArray()) Fail("expected a list of objects");
-    for (uint32_t i = 0; i < children->count; ++i)
-      BuildObject(children->items[i], g->transform(), path, "children[" + std::to_string(i) + "]",
-                  false);
+    if (!k.children->IsArray()) Fail("expected a list of objects");
+    for (uint32_t i = 0; i < k.children->count; ++i) {
+      const JsonNode& c = k.children->items[i];
+      if (merge && c.IsObject() && !c.Find("copy")) {
+        const JsonNode* cn = c.Find("name");
+        Transform* same =
+            cn && cn->IsString() ? g->transform()->Find(std::string(cn->text())) : nullptr;
+        if (same && same->parent() == g->transform()) {
+          const std::string childPath = path + "/" + std::string(cn->text());
+          objectPath = childPath;
+          const ObjectKeys ck = ReadKeys(c, false);
+          FailUnknown(ck);
+          Apply(ck, same->gameObject(), childPath, true);
+          continue;
+        }
+      }
+      objectPath = path;
+      BuildObject(c, g->transform(), path, "children[" + std::to_string(i) + "]", false);
+    }
   }
   objectPath = path;
   field.clear();
-  return g;
+}
+
+void Builder::ReadTemplates(const JsonNode& t) {
+  field = "templates";
+  if (!t.IsObject()) Fail("expected {\"Name\": {object}, ...}");
+  for (uint32_t i = 0; i < t.count; ++i) {
+    if (!t.items[i].IsObject()) {
+      field = "templates." + std::string(t.keys[i]);
+      Fail("a template is an object {\"components\": ..., \"children\": ...}");
+    }
+    templates_[std::string(t.keys[i])] = &t.items[i];
+  }
 }
 
 void Builder::ReadTransform(const JsonNode& t, GameObject* g) {
@@ -227,7 +316,8 @@ void Builder::ReadRect(const JsonNode& r, GameObject* g) {
   }
 }
 
-void Builder::ReadComponent(const JsonNode& c, GameObject* g) {
+void Builder::ReadComponent(const JsonNode& c, GameObject* g,
+                            std::unordered_map<std::string, int>* merged) {
   const std::string slot = field;
   if (!c.IsObject()) Fail("expected a component {\"type\": ...}");
   const JsonNode* t = c.Find("type");
@@ -238,8 +328,19 @@ void Builder::ReadComponent(const JsonNode& c, GameObject* g) {
     Fail(typeName + " is set with the object's \"transform\" and \"rect\" keys");
   const ComponentType* type = TypeRegistry::Find(typeName);
   if (!type) Fail("unknown component type \"" + typeName + "\"");
-  if (!type->create) Fail(typeName + " can't be created (it is abstract)");
-  Component* comp = g->AddComponentByType(typeName);
+  Component* comp = nullptr;
+  if (merged) {  // over a copy: the copy's own component of that type, when it has one
+    int nth = (*merged)[typeName]++;
+    for (auto& own : g->components())
+      if (own->TypeName() == typeName && nth-- == 0) {
+        comp = own.get();
+        break;
+      }
+  }
+  if (!comp) {
+    if (!type->create) Fail(typeName + " can't be created (it is abstract)");
+    comp = g->AddComponentByType(typeName);
+  }
   std::string key;
   for (uint32_t i = 0; i < c.count; ++i) {
     if (c.keys[i] == "type") continue;
@@ -308,6 +409,8 @@ Object* Builder::Resolve(const Deferred& d) {
     g = d.self;
     if (!g) Fail("a reference to \".\" outside an object");
   } else {
+    // "./Child/Part": below the object that holds the field (what a template's copy refers to).
+    if (path.rfind("./", 0) == 0) path = d.objectPath + path.substr(1);
     shown = path;
     auto it = byPath_.find(path);
     if (it == byPath_.end())

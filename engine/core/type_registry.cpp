@@ -17,7 +17,12 @@ std::map<std::type_index, ComponentType*>& ByType() {
 const FieldInfo* ComponentType::FindField(const std::string& n) const {
   for (auto& f : fields)
     if (f.name == n) return &f;
-  return nullptr;
+  const ComponentType* b = Base();
+  return b ? b->FindField(n) : nullptr;
+}
+
+const ComponentType* ComponentType::Base() const {
+  return base == typeid(void) ? nullptr : TypeRegistry::Find(base);
 }
 
 ComponentType& TypeRegistry::Add(const std::string& name, std::type_index type) {

@@ -1,10 +1,13 @@
-// TypeRegistry: every component type registers once with its field table (base fields
-// included), so layouts can create it by name and Instantiate can copy it.
+// TypeRegistry: every component type registers once with its field table, so layouts can
+// create it by name and Instantiate can copy it. A type derived from a registered component
+// names its base, and the base's fields come with it (the base's list is not repeated):
 //
 //   ENGINE_COMPONENT(C_Target, mh_target, mh_spriteRenderer, pos, myself)
+//   ENGINE_DERIVED_COMPONENT(C_ShoesMananger, LevelsManagerBase, c_shoesMover, tugiayTf)
 //
-// in the type's .cpp file. Event lists also find methods here: ENGINE_METHODS(T, Name, ...)
-// registers member functions taking nothing, so a layout's button can call them.
+// in the type's .cpp file. Only what a layout sets is a field; run-time state is not. Event lists
+// also find methods here: ENGINE_METHODS(T, Name, ...) registers member functions taking nothing,
+// so a layout's button can call them.
 #pragma once
 #include <functional>
 #include <map>
@@ -49,10 +52,19 @@ struct ComponentType {
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   bool (*isInstance)(const Component*) = nullptr;  // this type or one derived from it
-  std::vector<FieldInfo> fields;
+  std::vector<FieldInfo> fields;                   // its own; the base's come through Base()
+  std::type_index base = typeid(void);
   std::map<std::string, std::function<void(Component&, const EventArg&)>> methods;
   std::map<std::string, MethodArg> methodArgs;
+  // Its own field or, failing that, its base's.
   const FieldInfo* FindField(const std::string& n) const;
+  const ComponentType* Base() const;  // null for none
+  // The base's fields first, then its own.
+  template <class F>
+  void ForEachField(F&& f) const {
+    if (const ComponentType* b = Base()) b->ForEachField(f);
+    for (const FieldInfo& i : fields) f(i);
+  }
 };
 
 class TypeRegistry {
@@ -69,21 +81,29 @@ class TypeBuilder {
   explicit TypeBuilder(ComponentType& t) : t_(t) {
     t_.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
   }
-  // Base fields come in as members of the base; they are used as members of T.
+  // The registered base whose fields T takes.
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "not a base of the type");
+    t_.base = typeid(B);
+    return *this;
+  }
+  // A member of an unregistered base (a plain C++ base such as Graphic) is listed like an own
+  // one; it is used as a member of T.
   template <class M, class C, class = std::enable_if_t<std::is_base_of_v<C, T>>>
-  TypeBuilder& Field(const char* name, M C::* baseMember) {
-    M T::* member = baseMember;
+  TypeBuilder& Field(const char* name, M C::*baseMember) {
+    M T::*member = baseMember;
     static std::vector<std::unique_ptr<M T::*>> keep;  // stable storage for the pointer
     keep.push_back(std::make_unique<M T::*>(member));
     FieldInfo f;
     f.name = name;
     f.member = keep.back().get();
     f.copy = [](const void* m, Component& src, Component& dst, const CopyContext& ctx) {
-      auto mp = *static_cast<M T::* const*>(m);
+      auto mp = *static_cast<M T::*const*>(m);
       CopyField(static_cast<T&>(src).*mp, static_cast<T&>(dst).*mp, ctx);
     };
     f.load = [](const void* m, Component& dst, const nlohmann::json& j, LoadContext& ctx) {
-      auto mp = *static_cast<M T::* const*>(m);
+      auto mp = *static_cast<M T::*const*>(m);
       LoadField(j, static_cast<T&>(dst).*mp, ctx);
     };
     t_.fields.push_back(std::move(f));
@@ -98,12 +118,16 @@ class TypeBuilder {
   TypeBuilder& Method(const char* name, void (T::*fn)(A)) {
     t_.methods[name] = [fn](Component& c, const EventArg& a) {
       using D = std::decay_t<A>;
-      if constexpr (std::is_same_v<D, bool>) (static_cast<T&>(c).*fn)(a.b);
+      if constexpr (std::is_same_v<D, bool>)
+        (static_cast<T&>(c).*fn)(a.b);
       else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
         (static_cast<T&>(c).*fn)(static_cast<D>(a.i));
-      else if constexpr (std::is_floating_point_v<D>) (static_cast<T&>(c).*fn)(a.f);
-      else if constexpr (std::is_same_v<D, std::string>) (static_cast<T&>(c).*fn)(a.s);
-      else (static_cast<T&>(c).*fn)(dynamic_cast<std::remove_pointer_t<D>*>(a.object.get()));
+      else if constexpr (std::is_floating_point_v<D>)
+        (static_cast<T&>(c).*fn)(a.f);
+      else if constexpr (std::is_same_v<D, std::string>)
+        (static_cast<T&>(c).*fn)(a.s);
+      else
+        (static_cast<T&>(c).*fn)(dynamic_cast<std::remove_pointer_t<D>*>(a.object.get()));
     };
     using D = std::decay_t<A>;
     MethodArg arg;
@@ -145,15 +169,24 @@ bool RegisterComponent(const char* name, void (*describe)(TypeBuilder<T>&)) {
 }  // namespace engine
 
 #define ENGINE_FIELD_(T, f) b.Field(#f, &T::f);
-#define ENGINE_COMPONENT(T, ...)                                                        \
-  static const bool ENGINE_PP_CAT(engine_registered_, T) = ::engine::RegisterComponent<T>( \
-      #T, [](::engine::TypeBuilder<T>& b) { (void)b; ENGINE_FOR_EACH(ENGINE_FIELD_, T, __VA_ARGS__) })
+#define ENGINE_COMPONENT(T, ...)                                           \
+  static const bool ENGINE_PP_CAT(engine_registered_, T) =                 \
+      ::engine::RegisterComponent<T>(#T, [](::engine::TypeBuilder<T>& b) { \
+        (void)b;                                                           \
+        ENGINE_FOR_EACH(ENGINE_FIELD_, T, __VA_ARGS__)                     \
+      })
+#define ENGINE_DERIVED_COMPONENT(T, B, ...)                                \
+  static const bool ENGINE_PP_CAT(engine_registered_, T) =                 \
+      ::engine::RegisterComponent<T>(#T, [](::engine::TypeBuilder<T>& b) { \
+        b.template Base<B>();                                              \
+        ENGINE_FOR_EACH(ENGINE_FIELD_, T, __VA_ARGS__)                     \
+      })
 #define ENGINE_METHOD_(T, m) b.Method(#m, &T::m);
 // Methods an event list may call (each takes nothing or one argument).
-#define ENGINE_METHODS(T, ...)                                                          \
-  static const bool ENGINE_PP_CAT(engine_methods_, T) = [] {                            \
+#define ENGINE_METHODS(T, ...)                                                               \
+  static const bool ENGINE_PP_CAT(engine_methods_, T) = [] {                                 \
     auto* t = const_cast<::engine::ComponentType*>(::engine::TypeRegistry::Find(typeid(T))); \
-    if (!t) t = &::engine::TypeRegistry::Add(#T, typeid(T));                            \
-    ::engine::TypeBuilder<T> b(*t);                                                     \
-    ENGINE_FOR_EACH(ENGINE_METHOD_, T, __VA_ARGS__) return true;                        \
+    if (!t) t = &::engine::TypeRegistry::Add(#T, typeid(T));                                 \
+    ::engine::TypeBuilder<T> b(*t);                                                          \
+    ENGINE_FOR_EACH(ENGINE_METHOD_, T, __VA_ARGS__) return true;                             \
   }()

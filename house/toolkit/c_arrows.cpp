@@ -61,4 +61,4 @@ void C_Arrows::f_DiectivArrow() {
     if (a) Park(a.get());
 }
 
-ENGINE_COMPONENT(C_Arrows, mh_arrow, mh_parentStart, ac_activ, cnt);
+ENGINE_COMPONENT(C_Arrows, mh_arrow, mh_parentStart, ac_activ);

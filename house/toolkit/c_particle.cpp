@@ -122,4 +122,4 @@ engine::Routine C_Particle::IENextLevel() {
   C_SaundMananger::f_SaundLongDone();
 }
 
-ENGINE_COMPONENT(C_Particle, mh_particleStar, endMiniGamePs, doneRoomPs, _step);
+ENGINE_COMPONENT(C_Particle, mh_particleStar, endMiniGamePs, doneRoomPs);

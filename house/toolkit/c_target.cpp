@@ -72,5 +72,5 @@ engine::Routine C_Target::IEActiv() {
   }
 }
 
-ENGINE_COMPONENT(C_Target, mh_target, mh_spriteRenderer, mh_spriteRenderer_2, _color, _indexPos,
-                 pos, myself);
+// _color and _indexPos are run-time state (the blink, the slot reached), set by StartGame.
+ENGINE_COMPONENT(C_Target, mh_target, mh_spriteRenderer, mh_spriteRenderer_2, pos, myself);

@@ -63,4 +63,4 @@ void Dusts::ShowPf(engine::GameObject* pf, engine::vec3 pos, float z, float time
   ps->gameObject()->SetActive(true);
 }
 
-ENGINE_COMPONENT(Dusts, particles, id);
+ENGINE_COMPONENT(Dusts, particles);

@@ -52,5 +52,6 @@ void Mud_local::StartGame(IMud* imud) {
   transform()->SetLocalPosition(localStartPos);
 }
 
-ENGINE_COMPONENT(Mud, spriteRenderer, dustId, color, startPos);
-ENGINE_COMPONENT(Mud_local, spriteRenderer, dustId, color, startPos, localStartPos);
+// color and startPos are run-time state (the colour being worn down, the place when made).
+ENGINE_COMPONENT(Mud, spriteRenderer, dustId);
+ENGINE_DERIVED_COMPONENT(Mud_local, Mud);

@@ -38,4 +38,4 @@ void ProcessBar::Fill(float toValue, bool anim) {
       .SetTarget(fillSp.get());
 }
 
-ENGINE_COMPONENT(ProcessBar, fillSp, vertical, sizeInput, firstSize);
+ENGINE_COMPONENT(ProcessBar, fillSp, vertical, sizeInput);

@@ -38,4 +38,4 @@ engine::Routine Target::IEBlink() {
   }
 }
 
-ENGINE_COMPONENT(Target, poses, spriteRenderer, curPos);
+ENGINE_COMPONENT(Target, poses, spriteRenderer);

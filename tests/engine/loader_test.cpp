@@ -334,6 +334,16 @@ TEST(Loader, EveryErrorNamesFileObjectAndField) {
       {"transform_key.json",
        R"({"format": "tidyhouse-layout", "name": "Root", "children": [{"name": "A", "transform": {"pos": [1, 2]}}]})",
        {"Root/A", "field transform.pos", "unknown key"}},
+      {"copy_unknown.json",
+       R"({"format": "tidyhouse-layout", "name": "Root", "children": [{"copy": "Mug"}]})",
+       {"Root/children[0]", "field copy", "no template \"Mug\""}},
+      {"copy_loop.json",
+       R"({"format": "tidyhouse-layout", "name": "Root", "templates": {"A": {"copy": "B"}, "B": {"copy": "A"}},
+           "children": [{"copy": "A", "name": "X"}]})",
+       {"field copy", "the template \"A\" copies itself"}},
+      {"templates_below_root.json",
+       R"({"format": "tidyhouse-layout", "name": "Root", "children": [{"name": "A", "templates": {}}]})",
+       {"Root/A", "field templates", "unknown key"}},
       {"transform_value.json",
        R"({"format": "tidyhouse-layout", "name": "Root", "transform": {"position": "here"}})",
        {"Root", "field transform.position"}},
@@ -406,6 +416,53 @@ TEST(Loader, DamagedCopiesOfALayoutNeverCrash) {
   EXPECT_GT(refused, 1000);
   EXPECT_GT(loaded, 10);  // some damage lands in comments and names
   EXPECT_EQ(Engine::Get().objectCount(), objects);
+}
+
+// Copies of a layout's templates: the template's keys, then the copy's on top of them.
+const char* kCups = R"J({
+  "format": "tidyhouse-layout", "name": "Room",
+  "templates": {
+    "Cup": {"tag": "Cup",
+            "components": [{"type": "LoaderProbe", "count": 1, "label": "cup", "spot": "./Handle",
+                            "curve": [[0, 0], [1, 2]]},
+                           {"type": "BoxCollider", "size": [1, 1, 0.2]}],
+            "children": [{"name": "Handle", "transform": {"position": [0.5, 0, 0]}}]},
+    "BigCup": {"copy": "Cup", "components": [{"type": "LoaderProbe", "count": 5}]}
+  },
+  "children": [
+    {"copy": "Cup", "name": "Cup1", "transform": {"position": [1, 0, 0]},
+     "components": [{"type": "LoaderProbe", "label": "first"}, {"type": "LoaderProbe", "count": 9}],
+     "children": [{"name": "Handle", "transform": {"position": [-0.5, 0, 0]}}, {"name": "Saucer"}]},
+    {"copy": "BigCup", "name": "Cup2"},
+    {"copy": "Cup", "name": "Cup3", "active": false}
+  ]})J";
+
+TEST(Loader, ACopyOfATemplateTakesItsOverrides) {
+  LayoutWorld lw;
+  GameObject* room = Loader::LoadLayout(lw.File("cups.json", kCups));
+  ASSERT_NE(room, nullptr);
+  GameObject* cup1 = room->transform()->Find("Cup1")->gameObject();
+  EXPECT_EQ(cup1->tag, "Cup");
+  EXPECT_EQ(cup1->transform()->localPosition(), vec3(1, 0, 0));
+  auto probes = cup1->GetComponents<LoaderProbe>();
+  ASSERT_EQ(probes.size(), 2u);
+  EXPECT_EQ(probes[0]->count, 1);  // kept from the template
+  EXPECT_EQ(probes[0]->label, "first");
+  EXPECT_FLOAT_EQ(probes[0]->curve.Evaluate(1), 2);
+  EXPECT_EQ(probes[1]->count, 9);  // a second one of the type: added
+  ASSERT_EQ(cup1->transform()->childCount(), 2);
+  Transform* handle = cup1->transform()->Find("Handle");
+  EXPECT_EQ(handle->localPosition(), vec3(-0.5f, 0, 0));
+  EXPECT_EQ(probes[0]->spot.get(), handle) << "a template's \"./\" is below its own copy";
+  ASSERT_NE(cup1->GetComponent<BoxCollider>(), nullptr);
+
+  GameObject* cup2 = room->transform()->Find("Cup2")->gameObject();
+  auto* big = cup2->GetComponent<LoaderProbe>();
+  EXPECT_EQ(big->count, 5);
+  EXPECT_EQ(big->label, "cup");
+  EXPECT_EQ(big->spot.get(), cup2->transform()->Find("Handle"));
+  EXPECT_FALSE(room->transform()->Find("Cup3")->gameObject()->activeSelf());
+  EXPECT_EQ(room->transform()->childCount(), 3) << "templates are not objects of the layout";
 }
 
 TEST(Loader, MissingFileIsAnErrorNamingIt) {

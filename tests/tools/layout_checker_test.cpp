@@ -14,7 +14,9 @@
 
 #include "engine/core/loader.h"
 #include "engine/core/resources.h"
+#include "engine/core/type_registry.h"
 #include "engine/testing/world.h"
+#include "house/levels_manager_base.h"
 
 using engine::testing::World;
 using nlohmann::json;
@@ -292,5 +294,37 @@ const KitCase kKitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kit, ToolkitRules, ::testing::ValuesIn(kKitCases));
+
+// A chore manager registered as if it had no base: the base's fields (eLevel among them)
+// would silently not be its fields. Built here, outside the registry, so the game's own
+// tables stay as they are.
+class ForgetfulMananger : public LevelsManagerBase {
+ public:
+  int own = 0;
+};
+
+TEST(FieldTables, ADerivedTypeMustNameItsBaseAndListNoFieldTwice) {
+  World w;
+  EXPECT_EQ(
+      Joined(layout_checker::CheckFieldTables({engine::TypeRegistry::Find("Mud_local"),
+                                               engine::TypeRegistry::Find("C_ShoesMananger")})),
+      "");
+  engine::ComponentType forgot;
+  forgot.name = "ForgetfulMananger";
+  forgot.type = typeid(ForgetfulMananger);
+  forgot.create = [] { return std::unique_ptr<engine::Component>(new ForgetfulMananger()); };
+  engine::TypeBuilder<ForgetfulMananger> b(forgot);
+  b.Field("own", &ForgetfulMananger::own);
+  std::string said = Joined(layout_checker::CheckFieldTables({&forgot}));
+  EXPECT_NE(said.find("ForgetfulMananger derives from the component LevelsManagerBase but its "
+                      "registration does not name it"),
+            std::string::npos)
+      << said;
+
+  b.Base<LevelsManagerBase>();
+  b.Field("eLevel", &ForgetfulMananger::eLevel);  // listed again by hand
+  said = Joined(layout_checker::CheckFieldTables({&forgot}));
+  EXPECT_EQ(said, "ForgetfulMananger lists the field eLevel twice (its base has it)\n");
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "engine/core/engine.h"
@@ -81,8 +82,31 @@ std::vector<std::string> CheckLayout(const std::string& resourceName,
   return r.problems;
 }
 
-std::vector<std::string> CheckAll() {
+std::vector<std::string> CheckFieldTables(const std::vector<const engine::ComponentType*>& types) {
   std::vector<std::string> out;
+  for (const engine::ComponentType* t : types) {
+    if (!t->create) continue;  // abstract: its derived types are checked
+    std::unique_ptr<engine::Component> probe = t->create();
+    std::set<const engine::ComponentType*> chain;
+    for (const engine::ComponentType* b = t; b; b = b->Base()) chain.insert(b);
+    for (auto& [name, other] : engine::TypeRegistry::All())
+      if (!chain.count(other) && other != t && other->isInstance && other->isInstance(probe.get()))
+        out.push_back(t->name + " derives from the component " + name +
+                      " but its registration does not name it as its base, so " + name +
+                      "'s fields are not its fields (ENGINE_DERIVED_COMPONENT)");
+    std::set<std::string> names;
+    t->ForEachField([&](const engine::FieldInfo& f) {
+      if (!names.insert(f.name).second)
+        out.push_back(t->name + " lists the field " + f.name + " twice (its base has it)");
+    });
+  }
+  return out;
+}
+
+std::vector<std::string> CheckAll() {
+  std::vector<const engine::ComponentType*> types;
+  for (auto& [name, t] : engine::TypeRegistry::All()) types.push_back(t);
+  std::vector<std::string> out = CheckFieldTables(types);
   std::set<std::string> listed;
   const std::string scenes = engine::Resources::assetsDir() + "/Scenes";
   std::error_code ec;

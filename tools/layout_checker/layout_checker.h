@@ -10,14 +10,24 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+struct ComponentType;
+}
+
 namespace layout_checker {
+
+// The field tables: a type derived from another registered component must name it as its
+// base (ENGINE_DERIVED_COMPONENT), so that the base's fields come with it, and no field may be
+// listed twice along a chain of bases. Each given type is checked against every registered one.
+std::vector<std::string> CheckFieldTables(const std::vector<const engine::ComponentType*>& types);
 
 // One layout by resource name; expectLevel is the E_Level name its manager must run ("" for
 // any).
 std::vector<std::string> CheckLayout(const std::string& resourceName,
                                      const std::string& expectLevel = "");
-// The game scene's level pool: each pair's layout exists and runs its pair's level; then
-// every layout under Resources/Levels and every scene under Scenes.
+// Every registered type's field table; the game scene's level pool: each pair's layout exists
+// and runs its pair's level; then every layout under Resources/Levels and every scene under
+// Scenes.
 std::vector<std::string> CheckAll();
 
 }  // namespace layout_checker
