@@ -1,6 +1,6 @@
 #include "ads/package_info.h"
 
-#include "ads/settings/settings_record.h"
+#include "engine/core/record.h"
 #include "engine/core/resources.h"
 
 namespace {
@@ -23,28 +23,27 @@ std::string PackageInfo::fileName() const {
 }
 
 void LoadField(const nlohmann::json& j, PackageInfo& out, engine::LoadContext& ctx) {
-  ads_settings_detail::ReadRecord(j, "PackageInfo", ctx,
-                                  [&](const std::string& key, const nlohmann::json& v) {
-                                    if (key == "isRequest") {
-                                      LoadField(v, out.isRequest, ctx);
-                                      return true;
-                                    }
-                                    std::string* text = key == "name"          ? &out.name
-                                                        : key == "displayName" ? &out.displayName
-                                                        : key == "version"     ? &out.version
-                                                        : key == "dowloadUrl"  ? &out.dowloadUrl
-                                                                               : nullptr;
-                                    if (!text) return false;
-                                    LoadField(v, *text, ctx);
-                                    return true;
-                                  });
+  engine::ReadRecord(j, "PackageInfo", ctx, [&](const std::string& key, const nlohmann::json& v) {
+    if (key == "isRequest") {
+      LoadField(v, out.isRequest, ctx);
+      return true;
+    }
+    std::string* text = key == "name"          ? &out.name
+                        : key == "displayName" ? &out.displayName
+                        : key == "version"     ? &out.version
+                        : key == "dowloadUrl"  ? &out.dowloadUrl
+                                               : nullptr;
+    if (!text) return false;
+    LoadField(v, *text, ctx);
+    return true;
+  });
 }
 
 void LoadField(const nlohmann::json& j, PackageInfoSettings& out, engine::LoadContext& ctx) {
-  ads_settings_detail::ReadRecord(j, "PackageInfoSettings", ctx,
-                                  [&](const std::string& key, const nlohmann::json& v) {
-                                    if (key != "packages") return false;
-                                    LoadField(v, out.packages, ctx);
-                                    return true;
-                                  });
+  engine::ReadRecord(j, "PackageInfoSettings", ctx,
+                     [&](const std::string& key, const nlohmann::json& v) {
+                       if (key != "packages") return false;
+                       LoadField(v, out.packages, ctx);
+                       return true;
+                     });
 }

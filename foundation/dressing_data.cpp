@@ -1,6 +1,7 @@
 #include "foundation/dressing_data.h"
 
 #include "engine/core/prefs.h"
+#include "engine/core/record.h"
 #include "engine/core/resources.h"
 #include "foundation/in_game_data.h"
 #include "foundation/player_data.h"
@@ -82,23 +83,4 @@ std::string DressingData::ShirtAnimName() {
   return Prefs::GetString(PickedKey(DessingType::Shirt), "");
 }
 
-void LoadField(const nlohmann::json& j, DressingData& out, engine::LoadContext& ctx) {
-  if (!j.is_object()) ctx.Fail("expected a DressingData record");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    ctx.field = it.key();
-    const std::string& k = it.key();
-    if (k == "dessingType")
-      engine::LoadField(it.value(), out.dessingType, ctx);
-    else if (k == "id")
-      engine::LoadField(it.value(), out.id, ctx);
-    else if (k == "icon")
-      engine::LoadField(it.value(), out.icon, ctx);
-    else if (k == "starPrice")
-      engine::LoadField(it.value(), out.starPrice, ctx);
-    else if (k == "defaultDressing")
-      engine::LoadField(it.value(), out.defaultDressing, ctx);
-    else
-      ctx.Fail("DressingData has no field \"" + k + "\"");
-  }
-  ctx.field.clear();
-}
+ENGINE_RECORD(DressingData, dessingType, id, icon, starPrice, defaultDressing);

@@ -57,3 +57,4 @@ class DressingData {
 
 // The record of a "DressingData" asset file (the characters under Resources/Character).
 void LoadField(const nlohmann::json& j, DressingData& out, engine::LoadContext& ctx);
+void CopyField(const DressingData& src, DressingData& dst, const engine::CopyContext& ctx);

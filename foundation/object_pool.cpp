@@ -5,38 +5,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
+#include "engine/core/record.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
 
 using engine::GameObject;
 using engine::Ref;
 
-namespace {
-template <class R>
-void LoadRecord(const nlohmann::json& j, engine::LoadContext& ctx, const char* what,
-                std::initializer_list<std::pair<const char*, std::function<void(const nlohmann::json&)>>> fields) {
-  if (!j.is_object()) ctx.Fail(std::string("expected a ") + what + " record");
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (auto& [name, load] : fields)
-      if (it.key() == name) {
-        load(it.value());
-        known = true;
-      }
-    if (!known) ctx.Fail(std::string("unknown field '") + it.key() + "' in a " + what + " record");
-  }
-}
-}  // namespace
-
-void CopyField(const PrefAmount& src, PrefAmount& dst, const engine::CopyContext& ctx) {
-  engine::CopyField(src.pref, dst.pref, ctx);
-  dst.amount = src.amount;
-}
-void LoadField(const nlohmann::json& j, PrefAmount& out, engine::LoadContext& ctx) {
-  LoadRecord<PrefAmount>(j, ctx, "PrefAmount",
-                         {{"pref", [&](const nlohmann::json& v) { engine::LoadField(v, out.pref, ctx); }},
-                          {"amount", [&](const nlohmann::json& v) { engine::LoadField(v, out.amount, ctx); }}});
-}
+ENGINE_RECORD(PrefAmount, pref, amount);
 
 engine::GameObject* ObjectPoolBase::MakeCopy(GameObject* tmpl) {
   GameObject* g = engine::Instantiate(tmpl, transform());
@@ -125,15 +101,7 @@ Ref<ObjectPool> g_instance;
 }
 ENGINE_STATIC_RESET(BaseObjectPool, { g_instance.Reset(); });
 
-void CopyField(const StartupPool& src, StartupPool& dst, const engine::CopyContext& ctx) {
-  engine::CopyField(src.prefab, dst.prefab, ctx);
-  dst.size = src.size;
-}
-void LoadField(const nlohmann::json& j, StartupPool& out, engine::LoadContext& ctx) {
-  LoadRecord<StartupPool>(j, ctx, "StartupPool",
-                          {{"size", [&](const nlohmann::json& v) { engine::LoadField(v, out.size, ctx); }},
-                           {"prefab", [&](const nlohmann::json& v) { engine::LoadField(v, out.prefab, ctx); }}});
-}
+ENGINE_RECORD(StartupPool, size, prefab);
 
 ObjectPool* ObjectPool::instance() {
   if (g_instance) return g_instance.get();

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/record.h"
 #include "engine/core/type_registry.h"
 
 using engine::vec2;
@@ -40,20 +41,26 @@ DeviceScreenRatioScale DeviceScreenRatioScale::Of(int x, int y, float scale) {
 }
 
 void LoadField(const nlohmann::json& j, DeviceScreenRatioScale& out, engine::LoadContext& ctx) {
-  if (!j.is_object()) ctx.Fail("expected {\"name\", \"ratio\": [x, y], \"scale\"}");
-  const auto ratio = j.find("ratio");
-  if (ratio == j.end() || !ratio->is_array() || ratio->size() != 2 ||
-      !(*ratio)[0].is_number_integer() || !(*ratio)[1].is_number_integer())
-    ctx.Fail("ratio must be two integers [x, y]");
-  out = DeviceScreenRatioScale::Of((*ratio)[0].get<int>(), (*ratio)[1].get<int>(), 0);
-  if (auto s = j.find("scale"); s != j.end()) {
-    if (!s->is_number()) ctx.Fail("scale must be a number");
-    out.scale = s->get<float>();
-  }
-  if (auto n = j.find("name"); n != j.end()) {
-    if (!n->is_string()) ctx.Fail("name must be a string");
-    out.name = n->get<std::string>();
-  }
+  DeviceScreenRatioScale r;
+  bool named = false, sized = false;
+  engine::ReadRecord(j, "DeviceScreenRatioScale", ctx,
+                     [&](const std::string& key, const nlohmann::json& v) {
+                       if (key == "ratio") {
+                         engine::LoadField(v, r.ratio, ctx);
+                         sized = true;
+                       } else if (key == "scale") {
+                         engine::LoadField(v, r.scale, ctx);
+                       } else if (key == "name") {
+                         engine::LoadField(v, r.name, ctx);
+                         named = true;
+                       } else {
+                         return false;
+                       }
+                       return true;
+                     });
+  if (!sized) ctx.Fail("ratio must be two integers [x, y]");
+  if (!named) r.name = DeviceScreenRatioScale::Of(r.ratio.x, r.ratio.y, 0).name;
+  out = r;
 }
 
 int ScreenUtils::Factor(int a, int b) {

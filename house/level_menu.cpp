@@ -1,19 +1,9 @@
 #include "house/level_menu.h"
 
+#include "engine/core/record.h"
 #include "engine/core/type_registry.h"
-#include "house/record_field.h"
 
-void LoadField(const nlohmann::json& j, LevelMenuPair& out, engine::LoadContext& ctx) {
-  house::LoadRecord(
-      j, ctx, "LevelMenuPair",
-      {{"eLevel", [&](const nlohmann::json& v) { engine::LoadField(v, out.eLevel, ctx); }},
-       {"cLevel", [&](const nlohmann::json& v) { engine::LoadField(v, out.cLevel, ctx); }}});
-}
-
-void CopyField(const LevelMenuPair& src, LevelMenuPair& dst, const engine::CopyContext& ctx) {
-  dst.eLevel = src.eLevel;
-  engine::CopyField(src.cLevel, dst.cLevel, ctx);
-}
+ENGINE_RECORD(LevelMenuPair, eLevel, cLevel);
 
 C_Level* LevelMenu::Get(E_Level eLevel) const {
   for (const LevelMenuPair& p : levelMenuPairs)

@@ -2,17 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/record.h"
 #include "engine/core/resources.h"
 #include "engine/core/type_registry.h"
-#include "house/record_field.h"
 #include "house/toolkit/c_arrows.h"
 
-void LoadField(const nlohmann::json& j, LevelPair& out, engine::LoadContext& ctx) {
-  house::LoadRecord(
-      j, ctx, "LevelPair",
-      {{"prefabName", [&](const nlohmann::json& v) { engine::LoadField(v, out.prefabName, ctx); }},
-       {"eLevel", [&](const nlohmann::json& v) { engine::LoadField(v, out.eLevel, ctx); }}});
-}
+ENGINE_RECORD(LevelPair, prefabName, eLevel);
 
 Level* LevelPool::Get(E_Level eLevel) {
   if (auto it = levelGoes.find(eLevel); it != levelGoes.end()) {

@@ -17,6 +17,7 @@ struct LevelPair {
   E_Level eLevel = E_Level::start;
 };
 void LoadField(const nlohmann::json& j, LevelPair& out, engine::LoadContext& ctx);
+void CopyField(const LevelPair& src, LevelPair& dst, const engine::CopyContext& ctx);
 
 class LevelPool : public engine::Behaviour {
  public:

@@ -1,9 +1,9 @@
 #include "ads/settings/ad_unit_id.h"
 
-#include "ads/settings/settings_record.h"
+#include "engine/core/record.h"
 
 void LoadField(const nlohmann::json& j, AdUnitId& out, engine::LoadContext& ctx) {
-  ads_settings_detail::ReadRecord(
+  engine::ReadRecord(
       j, "AdUnitId", ctx, [&](const std::string& key, const nlohmann::json& v) {
         if (key == "appId") {
           LoadField(v, out.appId, ctx);

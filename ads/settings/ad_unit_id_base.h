@@ -16,3 +16,4 @@ struct AdUnitIdBase {
 };
 
 void LoadField(const nlohmann::json& j, AdUnitIdBase& out, engine::LoadContext& ctx);
+void CopyField(const AdUnitIdBase& src, AdUnitIdBase& dst, const engine::CopyContext& ctx);

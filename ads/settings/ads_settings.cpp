@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "ads/settings/settings_record.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/record.h"
 #include "engine/core/resources.h"
 
 namespace {
@@ -101,7 +101,7 @@ const std::string& AdsSettings::ironAppKey() const {
 }
 
 void LoadField(const nlohmann::json& j, AdsSettings& out, engine::LoadContext& ctx) {
-  ads_settings_detail::ReadRecord(
+  engine::ReadRecord(
       j, "AdsSettings", ctx, [&](const std::string& key, const nlohmann::json& v) {
         if (key == "_flagsNetWork") {
           // A combination of networks is a number (5 = IRON + ADMOB); a single one may be named.
