@@ -62,5 +62,5 @@ engine::Routine C_BedMananger::IEWin() {
   co_await IELevelDone(c_remuveHauseLevel.get());
 }
 
-ENGINE_COMPONENT(C_BedMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_borderAuto, c_blanket,
-                 c_bedObjMuver, goiObjs, c_remuveHauseLevel, mh_basket, ac_basketMove);
+ENGINE_DERIVED_COMPONENT(C_BedMananger, LevelsManagerBase, c_borderAuto, c_blanket, c_bedObjMuver,
+                         goiObjs, c_remuveHauseLevel, mh_basket, ac_basketMove);

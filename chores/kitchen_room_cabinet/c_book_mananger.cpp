@@ -65,5 +65,5 @@ void C_BookMananger::NextBook(engine::Transform*, C_BookMover* book) {
 
 engine::Routine C_BookMananger::IEWin() { co_await IELevelDone(c_remuveHauseLevel.get()); }
 
-ENGINE_COMPONENT(C_BookMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_book,
-                 c_remuveHauseLevel, mh_point, tuSachTf);
+ENGINE_DERIVED_COMPONENT(C_BookMananger, LevelsManagerBase, c_book, c_remuveHauseLevel, mh_point,
+                         tuSachTf);

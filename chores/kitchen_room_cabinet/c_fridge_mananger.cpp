@@ -155,5 +155,5 @@ static const bool kProductType = [] {
   engine::TypeBuilder<C_ProductMove>(*t).Field("productType", &C_ProductMove::type);
   return true;
 }();
-ENGINE_COMPONENT(C_FridgeMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_product,
-                 c_remuveHauseLevel, mh_point, tuLanhTf);
+ENGINE_DERIVED_COMPONENT(C_FridgeMananger, LevelsManagerBase, c_product, c_remuveHauseLevel,
+                         mh_point, tuLanhTf);

@@ -26,6 +26,5 @@ engine::Routine C_PicturesMananger::IEDone() {
   co_await IELevelDone(c_remuveHauseLevel.get());
 }
 
-ENGINE_COMPONENT(C_PicturesMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_picturesMover,
-                 c_targetPictures, c_remuveHauseLevel, mh_pointStart, mh_targets,
-                 mh_targetTransform);
+ENGINE_DERIVED_COMPONENT(C_PicturesMananger, LevelsManagerBase, c_picturesMover, c_targetPictures,
+                         c_remuveHauseLevel, mh_pointStart, mh_targets, mh_targetTransform);

@@ -67,5 +67,5 @@ engine::Routine C_SofaMananger::IEDone() {
   co_await IELevelDone(c_remuveHauseLevel.get());
 }
 
-ENGINE_COMPONENT(C_SofaMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_borderBox, c_toyMover,
-                 c_remuveHauseLevel, mh_box, ac_boxMove);
+ENGINE_DERIVED_COMPONENT(C_SofaMananger, LevelsManagerBase, c_borderBox, c_toyMover,
+                         c_remuveHauseLevel, mh_box, ac_boxMove);

@@ -186,6 +186,6 @@ static const bool kSoundType = [] {
   engine::TypeBuilder<C_Dishes_2>(*t).Field("soundType", &C_Dishes_2::type);
   return true;
 }();
-ENGINE_COMPONENT(C_StoveMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_dishes, c_dishesPots,
-                 c_remuveHauseLevel, mh_point, mh_potsParent, mh_pots, ac_potsSatrt, keChaiLoTf,
-                 keSpoonTf, potGreenTf, potRedTf);
+ENGINE_DERIVED_COMPONENT(C_StoveMananger, LevelsManagerBase, c_dishes, c_dishesPots,
+                         c_remuveHauseLevel, mh_point, mh_potsParent, mh_pots, ac_potsSatrt,
+                         keChaiLoTf, keSpoonTf, potGreenTf, potRedTf);

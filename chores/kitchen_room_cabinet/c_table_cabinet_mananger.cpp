@@ -24,5 +24,5 @@ void C_TableCabinetMananger::AddCount() {
 
 void C_TableCabinetMananger::DoneGame() { ShowLevelDone(c_remuveHauseLevel.get()); }
 
-ENGINE_COMPONENT(C_TableCabinetMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_tableObj,
-                 c_remuveHauseLevel, mh_startTransform);
+ENGINE_DERIVED_COMPONENT(C_TableCabinetMananger, LevelsManagerBase, c_tableObj, c_remuveHauseLevel,
+                         mh_startTransform);

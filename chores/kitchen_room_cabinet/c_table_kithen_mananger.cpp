@@ -83,6 +83,6 @@ engine::Routine C_TableKithenMananger::IEWin() {
   co_await IELevelDone(c_remuveHauseLevel.get());
 }
 
-ENGINE_COMPONENT(C_TableKithenMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_dishes,
-                 c_regKithen, c_mud, c_borderAuto, c_remuveHauseLevel, mh_point, mh_mud, mh_salver,
-                 ac_salverMover, khayTf);
+ENGINE_DERIVED_COMPONENT(C_TableKithenMananger, LevelsManagerBase, c_dishes, c_regKithen, c_mud,
+                         c_borderAuto, c_remuveHauseLevel, mh_point, mh_mud, mh_salver,
+                         ac_salverMover, khayTf);

@@ -59,5 +59,5 @@ engine::Routine C_TrashMananger::IEDone() {
   co_await IELevelDone(c_remuveHauseLevel.get());
 }
 
-ENGINE_COMPONENT(C_TrashMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_borderBox,
-                 c_trashMover, c_remuveHauseLevel, mh_box, mh_pointStart, ac_boxMove, thungRacTf);
+ENGINE_DERIVED_COMPONENT(C_TrashMananger, LevelsManagerBase, c_borderBox, c_trashMover,
+                         c_remuveHauseLevel, mh_box, mh_pointStart, ac_boxMove, thungRacTf);

@@ -54,6 +54,6 @@ void C_TVMananger::Count() {
 
 void C_TVMananger::DoneGame() { WinLevel(c_remuveHauseLevel.get()); }
 
-ENGINE_COMPONENT(C_TVMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_DVDMover, c_dvdButton,
-                 c_remuveHauseLevel, mh_pointStart, mh_pointStart_0, mh_pointTarget, mh_dvdUsed,
-                 mh_target, keDiaTf);
+ENGINE_DERIVED_COMPONENT(C_TVMananger, LevelsManagerBase, c_DVDMover, c_dvdButton,
+                         c_remuveHauseLevel, mh_pointStart, mh_pointStart_0, mh_pointTarget,
+                         mh_dvdUsed, mh_target, keDiaTf);

@@ -89,6 +89,6 @@ engine::Routine C_WindowMananger::IEDone() {
   co_await IELevelDone(c_remuveHauseLevel.get());
 }
 
-ENGINE_COMPONENT(C_WindowMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_washingWindow,
-                 c_regWindow, c_remuveHauseLevel, mh_mud, ac_scaleMud, processBar, sparklePsArr,
-                 lightTf, _mudPos);
+ENGINE_DERIVED_COMPONENT(C_WindowMananger, LevelsManagerBase, c_washingWindow, c_regWindow,
+                         c_remuveHauseLevel, mh_mud, ac_scaleMud, processBar, sparklePsArr, lightTf,
+                         _mudPos);
