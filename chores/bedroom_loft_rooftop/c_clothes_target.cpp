@@ -60,5 +60,4 @@ void C_ClothesTarget::ClearObj() {
     if (g && mh_parent) g->transform()->SetParent(mh_parent->transform());
 }
 
-ENGINE_COMPONENT(C_ClothesTarget, mh_target, mh_spriteRenderer, mh_spriteRenderer_2, pos, myself,
-                 mh_parent, backupTfs, hangTfs, posTargetY);
+ENGINE_DERIVED_COMPONENT(C_ClothesTarget, C_Target, mh_parent, backupTfs, hangTfs, posTargetY);

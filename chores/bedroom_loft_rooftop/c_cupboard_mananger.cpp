@@ -104,5 +104,5 @@ engine::Routine C_CupboardMananger::IEDiactivTarget() {
 
 engine::Routine C_CupboardMananger::IEWin() { co_await IELevelDone(c_remuveHauseLevel.get()); }
 
-ENGINE_COMPONENT(C_CupboardMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_clotherMover,
-                 c_clothesTarget, c_remuveHauseLevel, mh_point, mh_target, ac_muveTarget);
+ENGINE_DERIVED_COMPONENT(C_CupboardMananger, LevelsManagerBase, c_clotherMover, c_clothesTarget,
+                         c_remuveHauseLevel, mh_point, mh_target, ac_muveTarget);

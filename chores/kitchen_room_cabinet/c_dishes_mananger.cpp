@@ -722,7 +722,8 @@ static const bool kDishType = [] {
   return true;
 }();
 ENGINE_COMPONENT(C_DishesPanel, c_dishesMananger, c_dishes, mh_point, chanTf);
-ENGINE_COMPONENT(C_DishesMananger, eLevel, isDoneGame, roomIdBazeZero, zId, c_wispMover, c_dishes_0,
-                 c_buble, c_krane, c_dishesPanel, c_remuveHauseLevel, mh_dishesLevel,
-                 mh_particleClear, mh_arm, mh_waterSpriteRenderer, ms_waterSprite_0,
-                 ms_waterSprite_1, ac_armMuve, handSprites, botNuocPs, botXaPhongPs, lapLanhPs);
+ENGINE_DERIVED_COMPONENT(C_DishesMananger, LevelsManagerBase, c_wispMover, c_dishes_0, c_buble,
+                         c_krane, c_dishesPanel, c_remuveHauseLevel, mh_dishesLevel,
+                         mh_particleClear, mh_arm, mh_waterSpriteRenderer, ms_waterSprite_0,
+                         ms_waterSprite_1, ac_armMuve, handSprites, botNuocPs, botXaPhongPs,
+                         lapLanhPs);
