@@ -4,11 +4,11 @@
 #include "ads/ads_manager.h"
 #include "ads/placement_links.h"
 #include "engine/core/game_object.h"
-#include "engine/ui/tween_ui.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/tween_ui.h"
 
 void AdmobMrecInter::Start() {
   if (content) content->gameObject()->SetActive(false);

@@ -159,18 +159,23 @@ class AdsManager : public engine::Behaviour {
   static void HideMrec();
 
   // The hidden debug panel's switches and test shows (ads_manager_debug.h).
-  static void TriggerEvent(const std::string& eventName, bool isOn) { AdsManagerDebug::TriggerEvent(eventName, isOn); }
+  static void TriggerEvent(const std::string& eventName, bool isOn) {
+    AdsManagerDebug::TriggerEvent(eventName, isOn);
+  }
   static void TestInterstitial() { AdsManagerDebug::TestInterstitial(); }
   static void TestVideoReward() { AdsManagerDebug::TestVideoReward(); }
   static inline const std::string& TestForceBackupName = AdsManagerDebug::TestForceBackupName;
   static inline const std::string& AdUseTestIdName = AdsManagerDebug::AdUseTestIdName;
   static inline const std::string& AdUseBackupName = AdsManagerDebug::AdUseBackupName;
-  static inline const std::string& AdUseBackupBannerInterName = AdsManagerDebug::AdUseBackupBannerInterName;
-  static inline const std::string& AdUseBackupRewardInterName = AdsManagerDebug::AdUseBackupRewardInterName;
+  static inline const std::string& AdUseBackupBannerInterName =
+      AdsManagerDebug::AdUseBackupBannerInterName;
+  static inline const std::string& AdUseBackupRewardInterName =
+      AdsManagerDebug::AdUseBackupRewardInterName;
   static inline const std::string& TestInterstitialName = AdsManagerDebug::TestInterstitialName;
   static inline const std::string& TestVideoRewardName = AdsManagerDebug::TestVideoRewardName;
   static inline const std::string& TestMrecDefaultName = AdsManagerDebug::TestMrecDefaultName;
-  static inline const std::string& RequestReadPhoneStateName = AdsManagerDebug::RequestReadPhoneStateName;
+  static inline const std::string& RequestReadPhoneStateName =
+      AdsManagerDebug::RequestReadPhoneStateName;
   // On return to the foreground: an app-open ad with the banner and the MREC hidden meanwhile,
   // then restored as the game last asked.
   static engine::Routine ShowAdOpen();

@@ -8,12 +8,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/ui/tween_ui.h"
 #include "engine/core/type_registry.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/tween_ui.h"
 
 engine::Ref<AdsToast> AdsToast::instance;
 

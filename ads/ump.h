@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/routine.h"
 #include "engine/core/enum_names.h"
+#include "engine/core/routine.h"
 #include "engine/sdk/ump/consent_information.h"
 
 // The consent step's scene data names the service's debug geography.

@@ -47,7 +47,7 @@ double MedianMs(int reps, F&& fn) {
 
 }  // namespace bench
 
-#define BENCH_FIGURE(id) \
-  static void id();      \
+#define BENCH_FIGURE(id)                    \
+  static void id();                         \
   static bench::Register id##_reg(#id, id); \
   static void id()

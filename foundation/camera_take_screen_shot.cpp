@@ -26,7 +26,8 @@ bool DrawAtSize(engine::Camera* camera, engine::raster::Image& target) {
   engine::Rect safe = engine::Screen::safeArea;
   int tw = target.Width(), th = target.Height();
   float sx = w > 0 ? float(tw) / float(w) : 1, sy = h > 0 ? float(th) / float(h) : 1;
-  engine::Screen::Set(tw, th, dpi * sx, {safe.x * sx, safe.y * sy, safe.width * sx, safe.height * sy});
+  engine::Screen::Set(tw, th, dpi * sx,
+                      {safe.x * sx, safe.y * sy, safe.width * sx, safe.height * sy});
   engine::Renderer::DrawFrame(target);
   engine::Screen::Set(w, h, dpi, safe);
   return true;

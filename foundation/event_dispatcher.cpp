@@ -66,7 +66,7 @@ void EventDispatcher::PostEvent(EventID id, engine::Component* sender, const std
     if (it == _listenersDict.end() || i >= it->second.size()) break;
     if (it->second[i].removed) continue;
     EventCallback cb = it->second[i].callback;  // the list may grow while it runs
-    cb(sender, param);  // an error ends the post and reaches the poster
+    cb(sender, param);                          // an error ends the post and reaches the poster
   }
 }
 
@@ -96,18 +96,24 @@ void EventDispatcher::ClearAllListener() {
 size_t EventDispatcher::ListenerCount(EventID id) const {
   auto it = _listenersDict.find(id);
   if (it == _listenersDict.end()) return 0;
-  return std::count_if(it->second.begin(), it->second.end(), [](const Entry& e) { return !e.removed; });
+  return std::count_if(it->second.begin(), it->second.end(),
+                       [](const Entry& e) { return !e.removed; });
 }
 
 // Without a bus these change nothing: the game always has one once its first scene started.
-void EventDispatcherExtension::RegisterListener(engine::Component*, EventID id, const EventCallback& cb) {
-  if (EventDispatcher* d = EventDispatcher::Instance.get()) d->RegisterListener(id, cb);
-  else engine::Log::Warning("EventDispatcher: no bus to register a listener with");
+void EventDispatcherExtension::RegisterListener(engine::Component*, EventID id,
+                                                const EventCallback& cb) {
+  if (EventDispatcher* d = EventDispatcher::Instance.get())
+    d->RegisterListener(id, cb);
+  else
+    engine::Log::Warning("EventDispatcher: no bus to register a listener with");
 }
-void EventDispatcherExtension::RemoveListener(engine::Component*, EventID id, const EventCallback& cb) {
+void EventDispatcherExtension::RemoveListener(engine::Component*, EventID id,
+                                              const EventCallback& cb) {
   if (EventDispatcher* d = EventDispatcher::Instance.get()) d->RemoveListener(id, cb);
 }
-void EventDispatcherExtension::PostEvent(engine::Component* sender, EventID id, const std::any& param) {
+void EventDispatcherExtension::PostEvent(engine::Component* sender, EventID id,
+                                         const std::any& param) {
   if (EventDispatcher* d = EventDispatcher::Instance.get()) d->PostEvent(id, sender, param);
 }
 void EventDispatcherExtension::PostEvent(engine::Component* sender, EventID id) {

@@ -33,7 +33,9 @@ class EventCallback {
     c.receiver_ = receiver;
     c.key_ = std::string(typeid(T).name()) + ':' +
              std::string(reinterpret_cast<const char*>(&handler), sizeof(handler));
-    c.fn_ = [receiver, handler](engine::Component* s, const std::any& p) { (receiver->*handler)(s, p); };
+    c.fn_ = [receiver, handler](engine::Component* s, const std::any& p) {
+      (receiver->*handler)(s, p);
+    };
     return c;
   }
   // A free-standing callback, equal only to itself and its copies.

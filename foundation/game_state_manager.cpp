@@ -32,24 +32,42 @@ ENGINE_STATIC_RESET(GameStateManager, {
 
 std::string ToString(GameState s) {
   switch (s) {
-    case GameState::None: return "None";
-    case GameState::Main: return "Main";
-    case GameState::Load: return "Load";
-    case GameState::Init: return "Init";
-    case GameState::Ready: return "Ready";
-    case GameState::Play: return "Play";
-    case GameState::Pause: return "Pause";
-    case GameState::ReviceContinue: return "ReviceContinue";
-    case GameState::ReviceCheckPoint: return "ReviceCheckPoint";
-    case GameState::WaitGameOver: return "WaitGameOver";
-    case GameState::GameOver: return "GameOver";
-    case GameState::WaitComplete: return "WaitComplete";
-    case GameState::Complete: return "Complete";
-    case GameState::Restart: return "Restart";
-    case GameState::Next: return "Next";
-    case GameState::Shop: return "Shop";
-    case GameState::Tutorial: return "Tutorial";
-    case GameState::Other: return "Other";
+    case GameState::None:
+      return "None";
+    case GameState::Main:
+      return "Main";
+    case GameState::Load:
+      return "Load";
+    case GameState::Init:
+      return "Init";
+    case GameState::Ready:
+      return "Ready";
+    case GameState::Play:
+      return "Play";
+    case GameState::Pause:
+      return "Pause";
+    case GameState::ReviceContinue:
+      return "ReviceContinue";
+    case GameState::ReviceCheckPoint:
+      return "ReviceCheckPoint";
+    case GameState::WaitGameOver:
+      return "WaitGameOver";
+    case GameState::GameOver:
+      return "GameOver";
+    case GameState::WaitComplete:
+      return "WaitComplete";
+    case GameState::Complete:
+      return "Complete";
+    case GameState::Restart:
+      return "Restart";
+    case GameState::Next:
+      return "Next";
+    case GameState::Shop:
+      return "Shop";
+    case GameState::Tutorial:
+      return "Tutorial";
+    case GameState::Other:
+      return "Other";
   }
   return std::to_string(static_cast<int>(s));
 }
@@ -111,16 +129,17 @@ void GameStateManager::OnDestroy() {
 
 void GameStateListener::Awake() {
   engine::Ref<GameStateListener> self = this;
-  token_ = GameStateManager::OnGameStateChanged.Add([self](GameState current, GameState, const std::any&) {
-    GameStateListener* l = self.get();
-    if (!l || current != l->state) return;
-    if (l->isActive || l->listeningOnDisable) l->onStateChanged.Invoke();
-  });
+  token_ = GameStateManager::OnGameStateChanged.Add(
+      [self](GameState current, GameState, const std::any&) {
+        GameStateListener* l = self.get();
+        if (!l || current != l->state) return;
+        if (l->isActive || l->listeningOnDisable) l->onStateChanged.Invoke();
+      });
 }
 
 void GameStateListener::OnDestroy() { GameStateManager::OnGameStateChanged.Remove(token_); }
 
 ENGINE_COMPONENT(GameStateManager, last, current);
-ENGINE_METHODS(GameStateManager, SetMain, SetLoad, SetInit, SetReady, SetPlay, SetRevice, SetGameOver,
-               SetComplete, SetRestart);
+ENGINE_METHODS(GameStateManager, SetMain, SetLoad, SetInit, SetReady, SetPlay, SetRevice,
+               SetGameOver, SetComplete, SetRestart);
 ENGINE_COMPONENT(GameStateListener, state, onStateChanged, listeningOnDisable);

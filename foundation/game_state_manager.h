@@ -10,9 +10,24 @@
 #include "engine/core/scene_manager.h"
 
 enum class GameState : int {
-  None = 0, Main = 1, Load = 2, Init = 3, Ready = 4, Play = 5, Pause = 6, ReviceContinue = 7,
-  ReviceCheckPoint = 8, WaitGameOver = 9, GameOver = 10, WaitComplete = 11, Complete = 12,
-  Restart = 13, Next = 14, Shop = 15, Tutorial = 16, Other = 999,
+  None = 0,
+  Main = 1,
+  Load = 2,
+  Init = 3,
+  Ready = 4,
+  Play = 5,
+  Pause = 6,
+  ReviceContinue = 7,
+  ReviceCheckPoint = 8,
+  WaitGameOver = 9,
+  GameOver = 10,
+  WaitComplete = 11,
+  Complete = 12,
+  Restart = 13,
+  Next = 14,
+  Shop = 15,
+  Tutorial = 16,
+  Other = 999,
 };
 std::string ToString(GameState s);
 

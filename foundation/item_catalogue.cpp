@@ -10,7 +10,9 @@ constexpr int64_t kUnixEpochSeconds = 62135596800LL;
 constexpr int64_t kTicksPerSecond = 10000000LL;
 }  // namespace
 
-int64_t TicksFromTime(std::time_t t) { return (static_cast<int64_t>(t) + kUnixEpochSeconds) * kTicksPerSecond; }
+int64_t TicksFromTime(std::time_t t) {
+  return (static_cast<int64_t>(t) + kUnixEpochSeconds) * kTicksPerSecond;
+}
 std::time_t TimeFromTicks(int64_t ticks) {
   return static_cast<std::time_t>(ticks / kTicksPerSecond - kUnixEpochSeconds);
 }

@@ -12,7 +12,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-
 #include "foundation/currency_type.h"
 
 // .NET-style ticks (100 ns since 0001-01-01) for the stored trial end.
@@ -103,10 +102,16 @@ class ItemDatas {
     if (!_current || _current->name.empty()) {
       std::shared_ptr<T> pick;
       for (auto& i : list)
-        if (i->isSelected && i->isOwner) { pick = i; break; }
+        if (i->isSelected && i->isOwner) {
+          pick = i;
+          break;
+        }
       if (!pick)
         for (auto& i : list)
-          if (i->isOwner) { pick = i; break; }
+          if (i->isOwner) {
+            pick = i;
+            break;
+          }
       if (!pick && !list.empty()) pick = list.front();
       if (pick) {
         pick->isOwner = true;
@@ -233,7 +238,9 @@ class ItemDatas {
 
  private:
   // Soft accepts items of any unlock kind.
-  static bool Accepts(CurrencyType type, const T& i) { return type == CurrencyType::Soft || i.unlock == type; }
+  static bool Accepts(CurrencyType type, const T& i) {
+    return type == CurrencyType::Soft || i.unlock == type;
+  }
   static void Shuffle(std::vector<std::shared_ptr<T>>& v) {
     for (int k = static_cast<int>(v.size()) - 1; k > 0; --k)
       std::swap(v[k], v[engine::Random::Range(0, k + 1)]);

@@ -6,12 +6,12 @@
 
 namespace {
 const char* const kLevelNames[] = {
-    "start",         "dishes",      "fridge",        "stove",     "tableKithen", "tv",
-    "window",        "shoes",       "sofa",          "books",     "pictures",    "tableCabinet",
-    "trash",         "bed",         "cupboard",      "mirror",    "floor",       "cleaning",
-    "shelf",         "stairs",      "tableLoft",     "basin",     "toilet",      "bathtub",
-    "washingmachine", "donleu",     "xeptu",         "donsan",    "lapghep",     "haiqua",
-    "chauhoa",       "xepdungcu",   "thuhoach",      "TumBirdCage", "TumTableTea", "TumWashPillow",
+    "start",          "dishes",    "fridge",    "stove",       "tableKithen", "tv",
+    "window",         "shoes",     "sofa",      "books",       "pictures",    "tableCabinet",
+    "trash",          "bed",       "cupboard",  "mirror",      "floor",       "cleaning",
+    "shelf",          "stairs",    "tableLoft", "basin",       "toilet",      "bathtub",
+    "washingmachine", "donleu",    "xeptu",     "donsan",      "lapghep",     "haiqua",
+    "chauhoa",        "xepdungcu", "thuhoach",  "TumBirdCage", "TumTableTea", "TumWashPillow",
     "TumTrash"};
 const char* const kHouseNames[] = {"hause", "returnHause", "hauseStart", "hauseDone"};
 const char* const kRoomNames[] = {"Kitchen",  "Room",     "Canbinet", "Bedroom", "Loft",

@@ -32,7 +32,8 @@ GameObject* ObjectPoolBase::CreateGameObject(GameObject* tmpl, int amount) {
   return first;
 }
 
-GameObject* ObjectPoolBase::GetGameObject(GameObject* tmpl, engine::vec3 position, engine::quat rotation) {
+GameObject* ObjectPoolBase::GetGameObject(GameObject* tmpl, engine::vec3 position,
+                                          engine::quat rotation) {
   if (!tmpl) return nullptr;
   auto& list = pools[tmpl->GetInstanceID()];
   for (size_t i = 0; i < list.size();) {
@@ -147,7 +148,8 @@ void ObjectPool::CreatePool(GameObject* tmpl, int size) {
   tmpl->SetActive(was);
 }
 
-GameObject* ObjectPool::Spawn(GameObject* tmpl, engine::Transform* parent, engine::vec3 position, engine::quat rotation) {
+GameObject* ObjectPool::Spawn(GameObject* tmpl, engine::Transform* parent, engine::vec3 position,
+                              engine::quat rotation) {
   if (!tmpl) return nullptr;
   ObjectPool* p = instance();
   GameObject* obj = nullptr;
@@ -241,7 +243,8 @@ int ObjectPool::CountAllPooled() {
   return n;
 }
 
-std::vector<GameObject*>& ObjectPool::GetPooled(GameObject* tmpl, std::vector<GameObject*>& list, bool append) {
+std::vector<GameObject*>& ObjectPool::GetPooled(GameObject* tmpl, std::vector<GameObject*>& list,
+                                                bool append) {
   if (!append) list.clear();
   auto& m = instance()->pooledObjects;
   auto it = tmpl ? m.find(tmpl->GetInstanceID()) : m.end();
@@ -251,12 +254,14 @@ std::vector<GameObject*>& ObjectPool::GetPooled(GameObject* tmpl, std::vector<Ga
   return list;
 }
 
-std::vector<GameObject*>& ObjectPool::GetSpawned(GameObject* tmpl, std::vector<GameObject*>& list, bool append) {
+std::vector<GameObject*>& ObjectPool::GetSpawned(GameObject* tmpl, std::vector<GameObject*>& list,
+                                                 bool append) {
   if (!append) list.clear();
   ObjectPool* p = instance();
   engine::Engine::Get().ForEachObject(true, [&](const GameObject* g) {
     auto it = p->spawnedObjects.find(g->GetInstanceID());
-    if (it != p->spawnedObjects.end() && it->second.get() == tmpl) list.push_back(const_cast<GameObject*>(g));
+    if (it != p->spawnedObjects.end() && it->second.get() == tmpl)
+      list.push_back(const_cast<GameObject*>(g));
     return true;
   });
   return list;

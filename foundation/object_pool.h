@@ -23,7 +23,8 @@ class ObjectPoolBase : public engine::Behaviour {
   std::vector<PrefAmount> prefAmounts;
 
   engine::GameObject* CreateGameObject(engine::GameObject* tmpl, int amount);
-  engine::GameObject* GetGameObject(engine::GameObject* tmpl, engine::vec3 position, engine::quat rotation);
+  engine::GameObject* GetGameObject(engine::GameObject* tmpl, engine::vec3 position,
+                                    engine::quat rotation);
   void ReleaseObject(engine::GameObject* go);
   void ReleaseAll();
   size_t CountOf(engine::GameObject* tmpl) const;  // copies listed for a template
@@ -64,7 +65,8 @@ class ObjectPool : public engine::Behaviour {
   static engine::GameObject* Spawn(engine::GameObject* tmpl, engine::Transform* parent = nullptr,
                                    engine::vec3 position = engine::vec3(0));
   template <class T>
-  static T* Spawn(T* tmplComponent, engine::Transform* parent = nullptr, engine::vec3 position = engine::vec3(0)) {
+  static T* Spawn(T* tmplComponent, engine::Transform* parent = nullptr,
+                  engine::vec3 position = engine::vec3(0)) {
     engine::GameObject* g = Spawn(tmplComponent->gameObject(), parent, position);
     return g ? g->GetComponent<T>() : nullptr;
   }
@@ -77,9 +79,11 @@ class ObjectPool : public engine::Behaviour {
   static int CountSpawned(engine::GameObject* tmpl);
   static int CountAllPooled();
   static std::vector<engine::GameObject*>& GetPooled(engine::GameObject* tmpl,
-                                                     std::vector<engine::GameObject*>& list, bool appendList);
+                                                     std::vector<engine::GameObject*>& list,
+                                                     bool appendList);
   static std::vector<engine::GameObject*>& GetSpawned(engine::GameObject* tmpl,
-                                                      std::vector<engine::GameObject*>& list, bool appendList);
+                                                      std::vector<engine::GameObject*>& list,
+                                                      bool appendList);
   static std::vector<engine::GameObject*> GetPooledByName(const std::string& name);
   static void RemovePooledByName(const std::string& name);
 
@@ -91,7 +95,9 @@ class ObjectPool : public engine::Behaviour {
   engine::Routine IERemovePooledByName(std::string name);
   bool startupPoolsCreated = false;
   // Keyed by the template's handle, so a destroyed template never aliases a new object.
-  std::map<int, std::pair<engine::Ref<engine::GameObject>, std::vector<engine::Ref<engine::GameObject>>>> pooledObjects;
+  std::map<int,
+           std::pair<engine::Ref<engine::GameObject>, std::vector<engine::Ref<engine::GameObject>>>>
+      pooledObjects;
   std::unordered_map<int, engine::Ref<engine::GameObject>> spawnedObjects;  // copy id → template
 };
 

@@ -23,7 +23,9 @@ ENGINE_STATIC_RESET(PlayerData, {
   DataRealTime::timeStartLevel = 0;
 });
 
-std::string PlayerData::DoneLevelKey(int v) { return "done_level_" + ToString(static_cast<E_Level>(v)); }
+std::string PlayerData::DoneLevelKey(int v) {
+  return "done_level_" + ToString(static_cast<E_Level>(v));
+}
 
 bool PlayerData::IsDoneLevel(E_Level l) { return Prefs::GetInt(DoneLevelKey(int(l)), 0) == 1; }
 void PlayerData::DoneLevel(E_Level l) { Prefs::SetInt(DoneLevelKey(int(l)), 1); }
@@ -58,7 +60,9 @@ void PlayerData::RestartGameOnOpen() {
 }
 
 std::string PlayerData::LastPlayRoomID() { return Prefs::GetString("last_play_room_id", ""); }
-void PlayerData::SetLastPlayRoomID(const std::string& v) { Prefs::SetString("last_play_room_id", v); }
+void PlayerData::SetLastPlayRoomID(const std::string& v) {
+  Prefs::SetString("last_play_room_id", v);
+}
 bool PlayerData::Sound() { return Prefs::GetInt("sound", 1) == 1; }
 void PlayerData::SetSound(bool on) { SetFlag("sound", on); }
 bool PlayerData::Music() { return Prefs::GetInt("music", 1) == 1; }
@@ -75,7 +79,8 @@ std::vector<RoomId>& PlayerData::DoneRoomIds() {
   size_t start = 0;
   while (true) {
     size_t comma = s.find(',', start);
-    std::string piece = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::string piece =
+        s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     g_doneRooms.push_back(ParseRoom(piece, true).value_or(RoomId::Kitchen));
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -99,10 +104,14 @@ std::vector<RoomId> PlayerData::RemoveDoneRoomIds(RoomId keep) {
   return copy;
 }
 
-bool PlayerData::IsFirstChooseCharacter() { return Prefs::GetInt("IsFirstChooseCharacter", 1) == 1; }
+bool PlayerData::IsFirstChooseCharacter() {
+  return Prefs::GetInt("IsFirstChooseCharacter", 1) == 1;
+}
 void PlayerData::SetIsFirstChooseCharacter(bool v) { SetFlag("IsFirstChooseCharacter", v); }
 std::string PlayerData::DefaultCharacter() { return Prefs::GetString("DefaultCharacter", ""); }
-void PlayerData::SetDefaultCharacter(const std::string& v) { Prefs::SetString("DefaultCharacter", v); }
+void PlayerData::SetDefaultCharacter(const std::string& v) {
+  Prefs::SetString("DefaultCharacter", v);
+}
 bool PlayerData::IsFirstBuyCharacter() { return Prefs::GetInt("IsFirstBuyCharacter", 0) == 1; }
 void PlayerData::SetIsFirstBuyCharacter(bool v) { SetFlag("IsFirstBuyCharacter", v); }
 int PlayerData::StarAmount() { return Prefs::GetInt("StarAmount", 0); }

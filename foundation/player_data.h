@@ -73,11 +73,11 @@ class PlayerData {
   static int WinGameCount();
   static void SetWinGameCount(int v);
   static bool IsRated();
-  static void SetIsRated(bool v);     // flushes
+  static void SetIsRated(bool v);  // flushes
   static int GiftId();
-  static void SetGiftId(int v);       // flushes
+  static void SetGiftId(int v);  // flushes
   static bool FTUE_PLAY();
-  static void SetFTUE_PLAY(bool v);   // flushes
+  static void SetFTUE_PLAY(bool v);  // flushes
 
   static std::string DoneLevelKey(int levelValue);
 };

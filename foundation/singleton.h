@@ -35,7 +35,8 @@ class LazySingletonBase : public engine::Behaviour {
   static T* Instance() {
     (void)S::resetRegistered;
     if (S::singletonDestroyed) {
-      engine::Log::Warning("[Singleton] Singleton was already destroyed by quiting game. Returning null");
+      engine::Log::Warning(
+          "[Singleton] Singleton was already destroyed by quiting game. Returning null");
       return nullptr;
     }
     if (!S::instance) {
@@ -54,8 +55,10 @@ class LazySingletonBase : public engine::Behaviour {
       if (!Persistent) engine::DontDestroyOnLoad(gameObject());
       OnSingletonAwake();
     } else if (S::instance.get() != static_cast<T*>(this)) {
-      if (Persistent) engine::Destroy(this);
-      else engine::Destroy(gameObject());
+      if (Persistent)
+        engine::Destroy(this);
+      else
+        engine::Destroy(gameObject());
     }
   }
   void OnDestroy() override {

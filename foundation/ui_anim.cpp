@@ -6,10 +6,10 @@
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/tween.h"
-#include "engine/ui/tween_ui.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/tween_ui.h"
 #include "foundation/ui_anim_manager.h"
 
 using engine::Ref;

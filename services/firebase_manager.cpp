@@ -1,6 +1,5 @@
 #include "services/firebase_manager.h"
 
-
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
@@ -302,9 +301,10 @@ void FirebaseManager::SetUserId() {
 }
 
 void FirebaseManager::LogItem(const ItemData& item) {
-  LogEvent("item_" + item.id, AnalyticsParams{{"unlocked", AnalyticsValue(item.isUnlocked ? 1 : 0)},
-                                               {"owner", AnalyticsValue(item.isOwner ? 1 : 0)},
-                                               {"selected", AnalyticsValue(item.isSelected ? 1 : 0)}});
+  LogEvent("item_" + item.id,
+           AnalyticsParams{{"unlocked", AnalyticsValue(item.isUnlocked ? 1 : 0)},
+                           {"owner", AnalyticsValue(item.isOwner ? 1 : 0)},
+                           {"selected", AnalyticsValue(item.isSelected ? 1 : 0)}});
 }
 
 void FirebaseManager::LogEarnVirtualCurrency(const std::string& currencyName, int64_t value) {
@@ -322,8 +322,10 @@ void FirebaseManager::LogSpendVirtualCurrency(const std::string& currencyName,
 }
 
 void FirebaseManager::LogTutorial(int step, int total) {
-  if (step == 0) LogStandard(FirebaseAnalytics::EventTutorialBegin, {});
-  else if (step >= total) LogStandard(FirebaseAnalytics::EventTutorialComplete, {});
+  if (step == 0)
+    LogStandard(FirebaseAnalytics::EventTutorialBegin, {});
+  else if (step >= total)
+    LogStandard(FirebaseAnalytics::EventTutorialComplete, {});
   LogEvent("tutotial_" + std::to_string(step) + "_" + std::to_string(total));
 }
 

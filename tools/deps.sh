@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
       libsdl2-mixer-dev nlohmann-json3-dev libglm-dev libgtest-dev googletest
-      fonts-dejavu-core fonts-noto-color-emoji clang
+      fonts-dejavu-core fonts-noto-color-emoji clang clang-format
       mono-mcs mono-runtime)
 missing=()
 for p in "${pkgs[@]}"; do

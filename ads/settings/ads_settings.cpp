@@ -101,37 +101,34 @@ const std::string& AdsSettings::ironAppKey() const {
 }
 
 void LoadField(const nlohmann::json& j, AdsSettings& out, engine::LoadContext& ctx) {
-  engine::ReadRecord(
-      j, "AdsSettings", ctx, [&](const std::string& key, const nlohmann::json& v) {
-        if (key == "_flagsNetWork") {
-          // A combination of networks is a number (5 = IRON + ADMOB); a single one may be named.
-          if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 7)
-            out._flagsNetWork = static_cast<AdMediation>(v.get<int>());
-          else
-            LoadField(v, out._flagsNetWork, ctx);
-          return true;
-        }
-        auto field = [&](const char* name, auto& f) {
-          if (key != name) return false;
-          LoadField(v, f, ctx);
-          return true;
-        };
-        return field("adsNetWork", out.adsNetWork) ||
-               field("AppsFlyerDevKey", out.AppsFlyerDevKey) ||
-               field("AppleAppId", out.AppleAppId) ||
-               field("urlPrivacyPolicyANDROID", out.urlPrivacyPolicyANDROID) ||
-               field("urlPrivacyPolicyIOS", out.urlPrivacyPolicyIOS) ||
-               field("useBanner", out.useBanner) || field("bannerPosition", out.bannerPosition) ||
-               field("fixBannerSmallSize", out.fixBannerSmallSize) ||
-               field("customSafeBannerArea", out.customSafeBannerArea) ||
-               field("useMRec", out.useMRec) || field("autoReLoadMax", out.autoReLoadMax) ||
-               field("ratioInterPerReward", out.ratioInterPerReward) ||
-               field("showIRON", out.showIRON) ||
-               field("ironAndroidAppKey", out.ironAndroidAppKey) ||
-               field("ironIOSAppKey", out.ironIOSAppKey) || field("showMAX", out.showMAX) ||
-               field("maxSdkKey", out.maxSdkKey) || field("MAX_Android", out.MAX_Android) ||
-               field("MAX_iOS", out.MAX_iOS) || field("showADMOB", out.showADMOB) ||
-               field("useAdmobTestAdUnitId", out.useAdmobTestAdUnitId) ||
-               field("ADMOB_Android", out.ADMOB_Android) || field("ADMOB_iOS", out.ADMOB_iOS);
-      });
+  engine::ReadRecord(j, "AdsSettings", ctx, [&](const std::string& key, const nlohmann::json& v) {
+    if (key == "_flagsNetWork") {
+      // A combination of networks is a number (5 = IRON + ADMOB); a single one may be named.
+      if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 7)
+        out._flagsNetWork = static_cast<AdMediation>(v.get<int>());
+      else
+        LoadField(v, out._flagsNetWork, ctx);
+      return true;
+    }
+    auto field = [&](const char* name, auto& f) {
+      if (key != name) return false;
+      LoadField(v, f, ctx);
+      return true;
+    };
+    return field("adsNetWork", out.adsNetWork) || field("AppsFlyerDevKey", out.AppsFlyerDevKey) ||
+           field("AppleAppId", out.AppleAppId) ||
+           field("urlPrivacyPolicyANDROID", out.urlPrivacyPolicyANDROID) ||
+           field("urlPrivacyPolicyIOS", out.urlPrivacyPolicyIOS) ||
+           field("useBanner", out.useBanner) || field("bannerPosition", out.bannerPosition) ||
+           field("fixBannerSmallSize", out.fixBannerSmallSize) ||
+           field("customSafeBannerArea", out.customSafeBannerArea) ||
+           field("useMRec", out.useMRec) || field("autoReLoadMax", out.autoReLoadMax) ||
+           field("ratioInterPerReward", out.ratioInterPerReward) ||
+           field("showIRON", out.showIRON) || field("ironAndroidAppKey", out.ironAndroidAppKey) ||
+           field("ironIOSAppKey", out.ironIOSAppKey) || field("showMAX", out.showMAX) ||
+           field("maxSdkKey", out.maxSdkKey) || field("MAX_Android", out.MAX_Android) ||
+           field("MAX_iOS", out.MAX_iOS) || field("showADMOB", out.showADMOB) ||
+           field("useAdmobTestAdUnitId", out.useAdmobTestAdUnitId) ||
+           field("ADMOB_Android", out.ADMOB_Android) || field("ADMOB_iOS", out.ADMOB_iOS);
+  });
 }

@@ -62,7 +62,9 @@ void C_ClothesMover::OnGrab() {
   if (c_clothesTarget) c_clothesTarget->ActivGame(idPos);
 }
 
-void C_ClothesMover::OnFollow(vec2 finger) { transform()->SetPosition({finger.x, finger.y, kDragZ}); }
+void C_ClothesMover::OnFollow(vec2 finger) {
+  transform()->SetPosition({finger.x, finger.y, kDragZ});
+}
 
 RayProbe C_ClothesMover::DropProbe() const {
   const vec3 centre = mh_ray ? mh_ray->position() : transform()->position();
@@ -151,7 +153,8 @@ engine::Routine C_ClothesMover::IEUsed() {
   } else if (c_target) {
     transform()->SetParent(c_target->transform());
     GameUtil::DoScale(transform(), 1, 0.9f, 0.2f, 2);
-    if (auto* shelf = c_target->transform()->parent()) GameUtil::DoScale(shelf, 1.05f, 0.95f, 0.2f, 2);
+    if (auto* shelf = c_target->transform()->parent())
+      GameUtil::DoScale(shelf, 1.05f, 0.95f, 0.2f, 2);
   }
 }
 

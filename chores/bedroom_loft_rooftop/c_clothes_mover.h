@@ -21,13 +21,13 @@ class C_ClothesTarget;
 class C_ClothesMover : public DragFlow {
  public:
   engine::Ref<C_CupboardMananger> c_cupboardMananger;
-  engine::Ref<C_Target> c_target;               // a shelf garment's place
-  engine::Ref<C_ClothesTarget> c_clothesTarget;  // the hanger, for hanger garments
-  engine::Ref<engine::GameObject> mh_parent;     // its holder before it is shown
-  engine::Ref<engine::Transform> mh_ray;         // centre of the drop probe
+  engine::Ref<C_Target> c_target;                               // a shelf garment's place
+  engine::Ref<C_ClothesTarget> c_clothesTarget;                 // the hanger, for hanger garments
+  engine::Ref<engine::GameObject> mh_parent;                    // its holder before it is shown
+  engine::Ref<engine::Transform> mh_ray;                        // centre of the drop probe
   engine::Ref<engine::SpriteRenderer> mh_targetSpriteRenderer;  // the ghost
   engine::SpriteRef ms_targetSprite;                            // shown in it while held
-  engine::AnimationCurve ac_startX;  // world x of the slide into a slot
+  engine::AnimationCurve ac_startX;                             // world x of the slide into a slot
   engine::AnimationCurve ac_returnX;
   engine::AnimationCurve ac_returnY;
   float scaleStart = 1;
@@ -44,8 +44,8 @@ class C_ClothesMover : public DragFlow {
   bool isDown = false;
 
   void Awake() override;
-  void StartGame();                            // in its holder, resting scale, inactive
-  void AcrivDishes(engine::Transform* pos);    // slide to a display slot
+  void StartGame();                          // in its holder, resting scale, inactive
+  void AcrivDishes(engine::Transform* pos);  // slide to a display slot
   bool Hangs() const { return idPos <= 1; }
   RayProbe DropProbe() const override;
   void OnMouseUp() override;  // a hanger garment is refused while the bar is busy

@@ -21,9 +21,9 @@ class C_CupboardMananger : public LevelsManagerBase {
   engine::Ref<C_Level> c_remuveHauseLevel;
   std::vector<engine::Ref<engine::Transform>> mh_point;  // the display slots, in order
   engine::Ref<engine::Transform> mh_target;              // the hanger bar
-  engine::AnimationCurve ac_muveTarget;  // the bar's local x: 0 away, 1 in place
-  std::vector<C_ClothesMover*> l_allProduct;   // not dealt yet
-  std::vector<C_ClothesMover*> l_usedProduct;  // on show; index i waits at slot i
+  engine::AnimationCurve ac_muveTarget;                  // the bar's local x: 0 away, 1 in place
+  std::vector<C_ClothesMover*> l_allProduct;             // not dealt yet
+  std::vector<C_ClothesMover*> l_usedProduct;            // on show; index i waits at slot i
   std::vector<engine::Transform*> l_point;
   int _count = 0;  // garments still to place
   int _countTarget = 0;

@@ -32,7 +32,8 @@ bool SystemOpen(const std::string& url) {
 }  // namespace
 
 RuntimePlatform Application::platform = RuntimePlatform::Android;
-NetworkReachability Application::internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+NetworkReachability Application::internetReachability =
+    NetworkReachability::ReachableViaLocalAreaNetwork;
 int Application::targetFrameRate = 60;
 bool Application::isFocused = true;
 bool Application::isPaused = false;

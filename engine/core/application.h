@@ -10,15 +10,19 @@
 namespace engine {
 
 enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer };
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 
 class Application {
  public:
-  static std::string identifier();        // the package identifier
-  static std::string version();           // the version text
+  static std::string identifier();  // the package identifier
+  static std::string version();     // the version text
   static int buildNumber();
   static std::string productName();
-  static RuntimePlatform platform;        // a setting: android by default
+  static RuntimePlatform platform;  // a setting: android by default
   static NetworkReachability internetReachability;
   static int targetFrameRate;
   static bool isFocused;
@@ -51,7 +55,7 @@ class Screen {
   static int width;
   static int height;
   static float dpi;
-  static Rect safeArea;  // in pixels, origin bottom-left
+  static Rect safeArea;                                            // in pixels, origin bottom-left
   static void Set(int w, int h, float dpi = 160, Rect safe = {});  // safe {} = whole screen
 };
 

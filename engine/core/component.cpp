@@ -63,7 +63,8 @@ bool Behaviour::IsRoutineRunning(const std::string& name) const {
 }
 
 void Behaviour::Invoke(const std::string& name, float delay, std::function<void()> fn) {
-  Engine::Get().AddInvoke({this, this, name, Time::time + std::max(delay, 0.0f), -1, std::move(fn)});
+  Engine::Get().AddInvoke(
+      {this, this, name, Time::time + std::max(delay, 0.0f), -1, std::move(fn)});
 }
 void Behaviour::InvokeRepeating(const std::string& name, float delay, float rate,
                                 std::function<void()> fn) {

@@ -40,7 +40,7 @@ class Behaviour : public Component {
  public:
   ~Behaviour() override;
   bool enabled() const { return enabled_; }
-  void SetEnabled(bool on);                 // runs OnEnable / OnDisable when it matters
+  void SetEnabled(bool on);  // runs OnEnable / OnDisable when it matters
   bool isActiveAndEnabled() const;
 
   virtual void Awake() {}

@@ -12,10 +12,14 @@ LogLevel g_echoMin = LogLevel::Info;
 
 const char* Prefix(LogLevel l) {
   switch (l) {
-    case LogLevel::Info: return "";
-    case LogLevel::Warning: return "[warning] ";
-    case LogLevel::Error: return "[error] ";
-    case LogLevel::Exception: return "[exception] ";
+    case LogLevel::Info:
+      return "";
+    case LogLevel::Warning:
+      return "[warning] ";
+    case LogLevel::Error:
+      return "[error] ";
+    case LogLevel::Exception:
+      return "[exception] ";
   }
   return "";
 }

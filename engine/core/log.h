@@ -15,7 +15,7 @@ struct LogLine {
 
 class Log {
  public:
-  static void Info(const std::string& text);       // a message line
+  static void Info(const std::string& text);  // a message line
   static void Warning(const std::string& text);
   static void Error(const std::string& text);
   static void Exception(const std::string& text);  // a caught exception
@@ -23,9 +23,9 @@ class Log {
 
   // Capture: every line is kept in memory while capturing (the harness turns it on).
   static void SetCapture(bool on);
-  static std::vector<LogLine> Captured();           // a copy, safe from any thread
+  static std::vector<LogLine> Captured();  // a copy, safe from any thread
   static void ClearCaptured();
-  static int Count(LogLevel level);                 // captured lines of that level
+  static int Count(LogLevel level);                   // captured lines of that level
   static bool Contains(const std::string& fragment);  // any captured line holds it
   // stderr echo: on by default, the harness turns it down to errors only.
   static void SetEchoLevel(LogLevel minimum);

@@ -10,9 +10,9 @@ namespace engine {
 
 class MainQueue {
  public:
-  static void Post(std::function<void()> fn);                          // next drain
+  static void Post(std::function<void()> fn);                             // next drain
   static void PostAfter(double steadySeconds, std::function<void()> fn);  // not before then
-  static void Drain();   // runs what is due, in posting order; what a call posts waits a frame
+  static void Drain();  // runs what is due, in posting order; what a call posts waits a frame
   static size_t Pending();
   static void Clear();
 };

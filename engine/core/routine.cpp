@@ -49,9 +49,12 @@ void Suspend(Routine::Handle h, WaitKind kind) {
 bool Ready(RoutineState& s) {
   bool later = Time::frameCount > s.suspendFrame;
   switch (s.wait) {
-    case WaitKind::NextFrame: return later;
-    case WaitKind::Seconds: return later && Time::time >= s.until;
-    case WaitKind::RealSeconds: return later && Time::realtimeSinceStartup >= s.until;
+    case WaitKind::NextFrame:
+      return later;
+    case WaitKind::Seconds:
+      return later && Time::time >= s.until;
+    case WaitKind::RealSeconds:
+      return later && Time::realtimeSinceStartup >= s.until;
     case WaitKind::Until:
     case WaitKind::While: {
       if (!later) return false;
@@ -63,9 +66,12 @@ bool Ready(RoutineState& s) {
       }
       return s.wait == WaitKind::Until ? value : !value;
     }
-    case WaitKind::Async: return s.async && s.async->isDone;
-    case WaitKind::Handle: return !s.awaited || s.awaited->done;
-    default: return false;
+    case WaitKind::Async:
+      return s.async && s.async->isDone;
+    case WaitKind::Handle:
+      return !s.awaited || s.awaited->done;
+    default:
+      return false;
   }
 }
 
@@ -201,8 +207,10 @@ void Routines::ResumeFrame() {
       continue;
     }
     if (s->wait == WaitKind::EndOfFrame) continue;
-    if (Ready(*s)) Resume(s);
-    else if (s->stopRequested) Finish(s);
+    if (Ready(*s))
+      Resume(s);
+    else if (s->stopRequested)
+      Finish(s);
   }
   Compact();
 }
@@ -212,8 +220,10 @@ void Routines::ResumeEndOfFrame() {
   for (size_t i = 0; i < n; ++i) {
     auto s = g_routines[i];
     if (!s->done && !s->running && s->wait == WaitKind::EndOfFrame) {
-      if (s->owner) Resume(s);
-      else Finish(s);
+      if (s->owner)
+        Resume(s);
+      else
+        Finish(s);
     }
   }
   Compact();

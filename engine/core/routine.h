@@ -83,7 +83,17 @@ class RoutineHandle {
   std::shared_ptr<RoutineState> s_;
 };
 
-enum class WaitKind { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, While, Async, Handle };
+enum class WaitKind {
+  None,
+  NextFrame,
+  Seconds,
+  RealSeconds,
+  EndOfFrame,
+  Until,
+  While,
+  Async,
+  Handle
+};
 
 struct RoutineState {
   std::string name;
@@ -161,10 +171,10 @@ class Routines {
   static void Stop(const std::shared_ptr<RoutineState>& s);
   static void StopAll(Behaviour* owner);
   static bool IsRunning(const Behaviour* owner, const std::string& name);
-  static void ResumeFrame();      // waits on frames, time, predicates, operations, handles
+  static void ResumeFrame();  // waits on frames, time, predicates, operations, handles
   static void ResumeEndOfFrame();
   static size_t Count();
-  static void Clear();            // destroys every routine (engine reset)
+  static void Clear();  // destroys every routine (engine reset)
 };
 
 }  // namespace engine

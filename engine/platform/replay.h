@@ -30,7 +30,8 @@ class Replay {
  public:
   // Parses a script; on failure returns nothing and sets error ("FILE:LINE: what").
   static std::optional<Replay> Load(const std::string& path, std::string* error);
-  static std::optional<Replay> Parse(const std::string& text, const std::string& name, std::string* error);
+  static std::optional<Replay> Parse(const std::string& text, const std::string& name,
+                                     std::string* error);
 
   // Feeds every event due by `seconds` to the pointer (call once per frame, after the tick).
   void Apply(double seconds);

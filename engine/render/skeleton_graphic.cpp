@@ -10,8 +10,7 @@ namespace engine {
 void SkeletonGraphic::Initialize(bool overwrite) {
   if (instance_.valid() && !overwrite) return;
   tried_ = true;
-  instance_.Initialize(skeletonDataAsset, initialSkinName, animationName, loop,
-                       DebugName());
+  instance_.Initialize(skeletonDataAsset, initialSkinName, animationName, loop, DebugName());
 }
 
 AnimationState* SkeletonGraphic::state() {

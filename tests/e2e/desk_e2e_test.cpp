@@ -138,7 +138,8 @@ TEST(DeskPicture, ThingsStandInTheirHolders) {
   }
   p.play.Wait(0.5f);
   ASSERT_TRUE(p.play.Shot("desk_done.png"));
-  EXPECT_GT(ChorePlay::Differing(Renderer::frame(), place, tray, 0.2f), bare + 20);  // of 81 samples
+  EXPECT_GT(ChorePlay::Differing(Renderer::frame(), place, tray, 0.2f),
+            bare + 20);  // of 81 samples
 }
 
 }  // namespace

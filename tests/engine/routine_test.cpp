@@ -1,4 +1,6 @@
 // Routines: the scheduling and ownership rules game code relies on.
+#include "engine/core/routine.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/core/type_registry.h"
 #include "engine/testing/world.h"

@@ -21,7 +21,8 @@ class Panel : public engine::Behaviour {
     if (addOther) {
       addOther = false;
       EventDispatcher::Instance->RegisterListener(
-          EventID::ChangeStarAmount, EventCallback::Of([](Component*, const std::any&) { g_log.push_back("late"); }));
+          EventID::ChangeStarAmount,
+          EventCallback::Of([](Component*, const std::any&) { g_log.push_back("late"); }));
     }
   }
   bool removeSelf = false;
@@ -75,7 +76,8 @@ TEST(EventBus, ChangesDuringAPost) {
   EXPECT_EQ(Post(bus), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(Post(bus), (std::vector<std::string>{"b", "c"}));
   b->addOther = true;
-  EXPECT_EQ(Post(bus), (std::vector<std::string>{"b", "c", "late"})) << "added during a post: called in it";
+  EXPECT_EQ(Post(bus), (std::vector<std::string>{"b", "c", "late"}))
+      << "added during a post: called in it";
 }
 
 TEST(EventBus, OneLiveBusAndStarAmountPosts) {

@@ -1,8 +1,9 @@
 // The generic item catalogue of the base layer.
+#include "foundation/item_catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/testing/world.h"
-#include "foundation/item_catalogue.h"
 
 TEST(ItemCatalogue, UpgradeValuesAndCurrentPick) {
   engine::testing::World w;
@@ -28,7 +29,8 @@ TEST(ItemCatalogue, UpgradeValuesAndCurrentPick) {
   EXPECT_EQ(cur, cat.list[0]) << "nothing owned: the first item";
   EXPECT_TRUE(cur->isOwner && cur->isSelected);
   cat.list[0]->isUnlocked = true;
-  EXPECT_EQ(cat.GetNotUnlockedBy(CurrencyType::Soft, false), cat.list[1]) << "Soft accepts any kind";
+  EXPECT_EQ(cat.GetNotUnlockedBy(CurrencyType::Soft, false), cat.list[1])
+      << "Soft accepts any kind";
   EXPECT_EQ(cat.GetNotUnlockedBy(CurrencyType::Level, false), cat.list[2]);
   EXPECT_EQ(cat.saveList().size(), 1u);
 }

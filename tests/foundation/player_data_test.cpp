@@ -1,9 +1,10 @@
 // Progress in stored preferences: keys, flush rules, the room list.
+#include "foundation/player_data.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/prefs.h"
 #include "engine/testing/world.h"
-#include "foundation/player_data.h"
 
 using engine::Prefs;
 
@@ -71,7 +72,8 @@ TEST(PlayerData, RoomLists) {
 
   Prefs::SetString("DoneRooms", "Kitchen,Room,Bedroom");
   PlayerData::DoneRoomIds();
-  EXPECT_EQ(PlayerData::RemoveDoneRoomIds(RoomId::Room), (std::vector<RoomId>{RoomId::Kitchen, RoomId::Bedroom}));
+  EXPECT_EQ(PlayerData::RemoveDoneRoomIds(RoomId::Room),
+            (std::vector<RoomId>{RoomId::Kitchen, RoomId::Bedroom}));
   EXPECT_EQ(Prefs::GetString("DoneRooms"), "Room");
   Prefs::SetString("DoneRooms", "Kitchen");
   PlayerData::DoneRoomIds();

@@ -17,7 +17,8 @@ TEST(GameState, TransitionsEventsAndListeners) {
   GameObject::Create("gsm")->AddComponent<GameStateManager>();
   std::vector<std::string> seen;
   GameStateManager::OnGameStateChanged.Add([&](GameState c, GameState l, const std::any& d) {
-    seen.push_back(ToString(c) + "<" + ToString(l) + (d.has_value() ? ":" + std::any_cast<std::string>(d) : ""));
+    seen.push_back(ToString(c) + "<" + ToString(l) +
+                   (d.has_value() ? ":" + std::any_cast<std::string>(d) : ""));
   });
   GameStateManager::Play(std::string("x"));
   GameStateManager::Play(std::string("y"));  // same state: only the data changes
@@ -89,7 +90,8 @@ TEST(Pools, GamePoolHandsOutInCreationOrder) {
   poolObj->SetActive(true);  // Awake makes the copies
   ASSERT_EQ(pool->CountOf(tmpl), 3u);
   std::vector<GameObject*> got;
-  for (int i = 0; i < 3; ++i) got.push_back(pool->GetGameObject(tmpl, {i, 0, 0}, engine::quat(1, 0, 0, 0)));
+  for (int i = 0; i < 3; ++i)
+    got.push_back(pool->GetGameObject(tmpl, {i, 0, 0}, engine::quat(1, 0, 0, 0)));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(got[i], poolObj->transform()->GetChild(i)->gameObject());
   GameObject* fourth = pool->GetGameObject(tmpl, {}, engine::quat(1, 0, 0, 0));
   EXPECT_EQ(pool->CountOf(tmpl), 4u);

@@ -203,8 +203,8 @@ void ConsentInformation::Reset() {
 
 // The n-th form of its kind answers as the script says: never, an error after a delay, or the
 // person's answer (local mode) or the scripted status, stored.
-static void AnswerForm(int& counter, std::vector<ConsentFormAnswer> UmpScript::*answers, bool privacy,
-                FormErrorCallback onDismissed) {
+static void AnswerForm(int& counter, std::vector<ConsentFormAnswer> UmpScript::*answers,
+                       bool privacy, FormErrorCallback onDismissed) {
   int n;
   {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
