@@ -77,7 +77,9 @@ TEST_P(BooksChore, EveryBookOntoTheBookcase) {
     p.Drag(b, Player::PlaceOf(b));
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(b); }, 1)) << b->gameObject()->name;
     EXPECT_EQ(b->mh_spriteRenderer->sprite, b->ms_sprite[1]);
-    if (placed + 1 < total) ASSERT_TRUE(p.WaitSettled());
+    if (placed + 1 < total) {
+      ASSERT_TRUE(p.WaitSettled());
+    }
   }
   EXPECT_EQ(static_cast<int>(seen.size()), total);
   EXPECT_EQ(p.manager()->_count, 0);
@@ -124,7 +126,9 @@ TEST_P(BooksChore, OneBookAtATime) {
     C_BookMover* b = p.Row().back();
     p.Drag(b, Player::PlaceOf(b));
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(b); }, 1));
-    if (p.manager()->_count > 0) ASSERT_TRUE(p.WaitSettled());
+    if (p.manager()->_count > 0) {
+      ASSERT_TRUE(p.WaitSettled());
+    }
   }
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::books));
   EXPECT_EQ(PlayerData::WinGameCount(), 1);

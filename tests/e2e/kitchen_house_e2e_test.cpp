@@ -17,6 +17,7 @@
 #include "house/c_return_button.h"
 #include "house/house_links.h"
 #include "tests/e2e/chore_play.h"
+#include "tests/e2e/chore_wins.h"
 #include "tests/e2e/house_play.h"
 #include "tests/e2e/window_hand.h"
 
@@ -136,6 +137,20 @@ bool PlayWindow(World& w, ChorePlay&, LevelsManagerBase* base) {
   return h.SoapAll() && h.WipeAll();
 }
 
+// The same plays for the room tests and the playthrough: the manager of the chore's open level.
+chore_wins::Win OnItsManager(E_Level level, bool (*play)(World&, ChorePlay&, LevelsManagerBase*)) {
+  return [level, play](World& w) {
+    Level* l = house_play::OpenLevel(level);
+    ChorePlay p(w);
+    return l && play(w, p, l->mananger.get());
+  };
+}
+CHORE_WIN(dishes, OnItsManager(E_Level::dishes, PlayDishes));
+CHORE_WIN(fridge, OnItsManager(E_Level::fridge, PlayFridge));
+CHORE_WIN(stove, OnItsManager(E_Level::stove, PlayStove));
+CHORE_WIN(tableKithen, OnItsManager(E_Level::tableKithen, PlayTable));
+CHORE_WIN(window, OnItsManager(E_Level::window, PlayWindow));
+
 struct KitchenChore {
   E_Level level;
   const char* room;
@@ -175,3 +190,9 @@ INSTANTIATE_TEST_SUITE_P(Chores, FromTheHouse,
                                            KitchenChore{E_Level::window, "Room", PlayWindow}));
 
 }  // namespace
+
+TEST(RoomsFromTheHouse, TheKitchenIsCompleted) {
+  chore_wins::PlayRoomFromTheHouse(
+      RoomId::Kitchen, {},
+      {E_Level::dishes, E_Level::fridge, E_Level::stove, E_Level::tableKithen});
+}

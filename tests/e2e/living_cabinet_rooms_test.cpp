@@ -30,6 +30,7 @@
 #include "foundation/player_data.h"
 #include "house/c_return_button.h"
 #include "house/c_saund_mananger.h"
+#include "tests/e2e/chore_wins.h"
 #include "tests/e2e/house_play.h"
 
 using namespace engine;
@@ -163,68 +164,26 @@ bool PlayTrash(World& w) {
   return true;
 }
 
-struct Chore {
-  E_Level level;
-  std::function<bool(World&)> play;
-};
-
-// The room-completion sequence's own log line, once per completed room.
-int Completions() {
-  int n = 0;
-  for (const auto& line : Log::Captured())
-    if (line.text.rfind("doneeeeeee 2:", 0) == 0) ++n;
-  return n;
-}
-
-void PlayRoom(RoomId room, const std::vector<E_Level>& storedDone,
-              const std::vector<Chore>& chores) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
-  DevLevel::LoadPlayerData();
-  DataManager::GameConfig()->FTUE_Room = ToString(room);
-  for (E_Level l : storedDone) PlayerData::DoneLevel(l);
-  // Every dressing item already owned: the gift box offers nothing, so no gift dialog comes
-  // over the house between the chores (the gift has its own tests).
-  for (DessingType t : {DessingType::Hat, DessingType::Glass, DessingType::Shirt})
-    for (auto& item : InGameData::instance.GetDressingDatas(t)) item->SetUnlocked(true);
-  ASSERT_TRUE(house_play::BootHouse(w));
-  house_play::UseReturningEndScreen();
-  for (const Chore& c : chores) {
-    SCOPED_TRACE(ToString(c.level));
-    ASSERT_TRUE(house_play::Interactive());
-    ASSERT_TRUE(house_play::OpenFromSpot(w, c.level));
-    ASSERT_TRUE(c.play(w));
-    ASSERT_TRUE(w.WaitUntil([&] { return PlayerData::IsDoneLevel(c.level); }, 4));
-    // Back in the house through the end-of-level screen (it returns by itself).
-    ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 25));
-    EXPECT_TRUE(house_play::Spot(c.level)->_clean);
-  }
-  // The completion sequence has run (its log line) and the house takes taps again.
-  ASSERT_TRUE(w.WaitUntil([&] { return Completions() > 0; }, 15));
-  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 20));
-  w.Advance(2);
-  EXPECT_EQ(Completions(), 1);
-  const std::vector<RoomId>& done = PlayerData::DoneRoomIds();
-  EXPECT_EQ(std::count(done.begin(), done.end(), room), 1);
-  EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception), 0);
-}
+CHORE_WIN(shoes, PlayShoes);
+CHORE_WIN(tv, PlayTV);
+CHORE_WIN(sofa, PlaySofa);
+CHORE_WIN(books, PlayBooks);
+CHORE_WIN(tableCabinet, PlayDesk);
+CHORE_WIN(pictures, PlayPictures);
+CHORE_WIN(trash, PlayTrash);
 
 }  // namespace
 
 TEST(RoomsFromTheHouse, TheCabinetIsCompleted) {
-  PlayRoom(RoomId::Canbinet, {},
-           {{E_Level::books, PlayBooks},
-            {E_Level::pictures, PlayPictures},
-            {E_Level::tableCabinet, PlayDesk},
-            {E_Level::trash, PlayTrash}});
+  chore_wins::PlayRoomFromTheHouse(
+      RoomId::Canbinet, {},
+      {E_Level::books, E_Level::pictures, E_Level::tableCabinet, E_Level::trash});
 }
 
 // The window is the kitchen group's chore (its own tests play it); stored as done here.
 TEST(RoomsFromTheHouse, TheLivingRoomIsCompleted) {
-  PlayRoom(RoomId::Room, {E_Level::window},
-           {{E_Level::tv, PlayTV}, {E_Level::shoes, PlayShoes}, {E_Level::sofa, PlaySofa}});
+  chore_wins::PlayRoomFromTheHouse(RoomId::Room, {E_Level::window},
+                                   {E_Level::tv, E_Level::shoes, E_Level::sofa});
 }
 
 namespace {

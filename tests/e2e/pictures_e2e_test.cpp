@@ -130,7 +130,9 @@ TEST(PicturesMistakes, MissesGoHome) {
   EXPECT_EQ(p.manager()->_count, 4);
   for (int i : {0, 1, 2, 3}) {
     ASSERT_TRUE(p.Hang(i));
-    if (i < 3) ASSERT_TRUE(p.WaitSettled());
+    if (i < 3) {
+      ASSERT_TRUE(p.WaitSettled());
+    }
   }
   ASSERT_TRUE(p.play.WaitFor([] { return PlayerData::IsDoneLevel(E_Level::pictures); }, 1));
   EXPECT_EQ(ChorePlay::Errors(), 0);
