@@ -172,7 +172,8 @@ C_RegWindow::C_RegWindow()
                  .tag = "Buble",
                  .wobble = Wobble::Bob,
                  .wobbleSize = 0.5f,
-                 .eventName = "reg_window"}) {}
+                 .eventName = "reg_window",
+                 .catchOnReturn = true}) {}
 
 void C_RegWindow::StartGame() {
   StopAllRoutines();
@@ -208,12 +209,6 @@ engine::Routine C_RegWindow::IEDoneWork() {
 
 void C_RegWindow::ProbePoints(std::vector<engine::Transform*>& out) {
   for (auto& t : mh_rays) out.push_back(t.get());
-}
-
-void C_RegWindow::OnPressed() {
-  // Taken again on its way home: the glide stops here instead of pulling against the finger.
-  StopRoutine("IEReturn");
-  ScrubTool::OnPressed();
 }
 
 void C_RegWindow::OnDragFrame() {

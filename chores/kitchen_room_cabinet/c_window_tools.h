@@ -119,7 +119,6 @@ class C_RegWindow : public ScrubTool {
 
  protected:
   void ProbePoints(std::vector<engine::Transform*>& out) override;
-  void OnPressed() override;
   void OnDragFrame() override;
   Stroke OnHit(engine::GameObject* hit, engine::Transform* probe, engine::vec3 at) override;
   void OnReleased() override;

@@ -17,12 +17,33 @@ void ScrubTool::OnPressed() {
   if (C_Arrows* a = C_Arrows::mc_this.get()) a->f_DiectivArrow();
 }
 
-void ScrubTool::OnMouseDown() {
-  if (state_.active) OnPressed();
+void ScrubTool::PressStep() {
+  if (!state_.active || state_.held) return;
+  state_.held = true;
+  if (settings_.catchOnReturn) StopRoutine(kReturn);
+  OnPressed();
+}
+
+void ScrubTool::OnMouseDown() { PressStep(); }
+
+bool ScrubTool::Tagged(const engine::GameObject* g) const {
+  if (!g) return false;
+  if (g->CompareTag(settings_.tag)) return true;
+  for (const auto& t : settings_.moreTags)
+    if (g->CompareTag(t)) return true;
+  return false;
+}
+
+void ScrubTool::Work(engine::GameObject* hit, engine::Transform* probe, vec3 at) {
+  const Stroke s = OnHit(hit, probe, at);
+  if (s == Stroke::Ignored) return;
+  if (s == Stroke::Worked && !state_.wobbling) StartWobble();
+  state_.restTimer = settings_.restTime;
 }
 
 void ScrubTool::OnMouseDrag() {
   if (!state_.active) return;
+  if (settings_.pressEachHold) PressStep();
   OnDragFrame();
   const vec2 touch = MoverKit::PointerWorld();
   const vec3 p = transform()->position();
@@ -36,21 +57,37 @@ void ScrubTool::OnMouseDrag() {
 
   std::vector<engine::Transform*> from;
   RayProbe probe = StrokeProbe(&from);
+  const MoverKit::Match tagged = probe.match;
   bool any = false;
-  probe.match = [&any, tagged = probe.match](const engine::RaycastHit& h) {
+  probe.match = [&any](const engine::RaycastHit&) {
     any = true;  // some collider was met, tagged or not
-    return tagged(h);
+    return true;
   };
+  if (settings_.cast == Cast::Every) {
+    bool worked = false;
+    for (size_t i = 0; i < probe.origins.size(); ++i) {
+      RayProbe one = probe;
+      one.origins = {probe.origins[i]};
+      engine::RaycastHit hit;
+      if (one.Cast(&hit) < 0 || !tagged(hit)) continue;
+      worked = true;
+      Work(hit.gameObject, from[i], probe.origins[i]);
+    }
+    if (!worked) OnNoHit(any);
+    return;
+  }
+  if (settings_.cast == Cast::FirstTagged)
+    probe.match = [&any, tagged](const engine::RaycastHit& h) {
+      any = true;
+      return tagged(h);
+    };
   engine::RaycastHit hit;
   const int i = probe.Cast(&hit);
-  if (i < 0) {
+  if (i < 0 || !tagged(hit)) {  // FirstAny: the first collider met is the step's answer
     OnNoHit(any);
     return;
   }
-  const Stroke s = OnHit(hit.gameObject, from[size_t(i)], probe.origins[size_t(i)]);
-  if (s == Stroke::Ignored) return;
-  if (s == Stroke::Worked && !state_.wobbling) StartWobble();
-  state_.restTimer = settings_.restTime;
+  Work(hit.gameObject, from[size_t(i)], probe.origins[size_t(i)]);
 }
 
 RayProbe ScrubTool::StrokeProbe(std::vector<engine::Transform*>* from) {
@@ -64,11 +101,12 @@ RayProbe ScrubTool::StrokeProbe(std::vector<engine::Transform*>* from) {
   }
   p.direction =
       settings_.probe == Probe::Forward ? transform()->forward() : -transform()->forward();
-  p.match = MoverKit::MatchTag(settings_.tag);
+  p.match = [this](const engine::RaycastHit& h) { return Tagged(h.gameObject); };
   return p;
 }
 
 void ScrubTool::OnMouseUp() {
+  state_.held = false;
   if (state_.wobbling) ResetWobble();
   StopLoop();  // the loop ends with the stroke, whatever the tool's state
   if (!state_.active) return;
@@ -80,10 +118,13 @@ void ScrubTool::OnMouseUp() {
 void ScrubTool::Update() {
   if (state_.restTimer <= 0) return;
   state_.restTimer -= engine::Time::deltaTime;
-  if (state_.restTimer <= 0 && state_.wobbling) ResetWobble();
+  if (state_.restTimer > 0 || !state_.wobbling) return;
+  if (settings_.restStopsLoop) StopLoop();
+  ResetWobble();
 }
 
 void ScrubTool::OnDisable() {
+  state_.held = false;  // no release comes to a hidden tool
   StopLoop();
   if (state_.wobbling) ResetWobble();
 }
@@ -113,10 +154,11 @@ void ScrubTool::StartWobble() {
     });
     return;
   }
-  if (settings_.killBeforeWobble) engine::Tweens::Kill(transform());
-  wobble_ = engine::DOLocalRotate(transform(), vec3(0, 0, -a), 0.3f).OnComplete([self, a] {
+  if (settings_.killBeforeWobble) engine::Tweens::Kill(transform(), settings_.completeBeforeWobble);
+  const float b = settings_.wobbleBack.value_or(a);
+  wobble_ = engine::DOLocalRotate(transform(), vec3(0, 0, -a), 0.3f).OnComplete([self, b] {
     if (!self || !self->state_.wobbling) return;
-    self->wobble_ = engine::DOLocalRotate(self->transform(), vec3(0, 0, a), 0.3f)
+    self->wobble_ = engine::DOLocalRotate(self->transform(), vec3(0, 0, b), 0.3f)
                         .SetLoops(-1, engine::LoopType::Yoyo)
                         .SetEase(engine::Ease::Linear);
   });
@@ -154,4 +196,27 @@ engine::Routine ScrubTool::GlideAlong(engine::AnimationCurve& x, engine::Animati
   co_await MoverKit::Motion(rate, [tf, &x, &y](float t) {
     tf->SetLocalPosition({x.Evaluate(t), y.Evaluate(t), tf->localPosition().z});
   });
+}
+
+engine::Routine ScrubTool::FinishingRun(engine::AnimationCurve& x, engine::AnimationCurve& y,
+                                        engine::AnimationCurve& slide, float outRate, float pause) {
+  co_await GlideAlong(x, y, kReturnRate);
+  if (pause > 0) co_await MoverKit::Motion(1 / pause, [](float) {});
+  co_await SlideX(slide, outRate, true);
+}
+
+void ScrubTool::FlipBook(float& clock, engine::SpriteRenderer* overlay,
+                         const std::vector<engine::SpriteRef>& frames, float dt) {
+  if (!overlay || frames.empty()) return;
+  clock += kFlipBookRate * dt;
+  auto frame = static_cast<size_t>(clock);
+  if (frame >= frames.size()) {
+    clock = 0;
+    frame = 0;
+  }
+  overlay->sprite = frames[frame];
+}
+
+void ScrubTool::ClearOverlay(engine::SpriteRenderer* overlay) {
+  if (overlay) overlay->sprite = {};
 }

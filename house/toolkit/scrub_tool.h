@@ -16,6 +16,7 @@
 //     void OnReleased() override { StartRoutine("IEReturn", IEReturn()); }
 //   };
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/core/tween.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "house/sound_define.h"
 #include "house/toolkit/mover_kit.h"
 
@@ -40,18 +43,34 @@ class ScrubTool : public engine::Behaviour {
     Distance,  // a step is at least minStep away in the plane
     PerAxis,   // a step is at least minStep away in x or in y
   };
+  // Which rays of a step count.
+  enum class Cast {
+    FirstTagged,  // the first ray whose nearest collider carries a tag of the tool
+    FirstAny,     // the first ray that meets any collider decides; untagged, nothing is worked
+    Every,        // every ray, in order: each that meets a tagged collider works it
+  };
   struct Settings {
     float minStep = 0.5f;  // a step shorter than this (in x and y) only moves the tool
     Gate gate = Gate::Distance;
     Probe probe = Probe::Forward;
-    std::string tag;  // the colliders the tool works on
+    std::string tag = {};  // the colliders the tool works on
     Wobble wobble = Wobble::None;
-    float wobbleSize = 0;
+    float wobbleSize = 0;           // Turn: first to -size degrees, then between ±size
     bool killBeforeWobble = false;  // the turning part's tweens go before the wobble starts
     float restTime = 0.5f;          // the wobble eases back this long after the last hit
-    std::string eventName;          // posted with OnClick on an active release
+    std::string eventName = {};     // posted with OnClick on an active release
     bool fixedZ = false;            // follow the finger at followZ instead of the tool's own z
     float followZ = 0;
+    std::vector<std::string> moreTags = {};  // further tags it works on
+    Cast cast = Cast::FirstTagged;
+    std::optional<float> wobbleBack = {};  // Turn: swing between -size and this instead
+    bool completeBeforeWobble = false;     // with killBeforeWobble: they jump to their ends
+    bool restStopsLoop = false;            // the ease-back after the rest stops the work loop
+    // The press steps run once per hold, also from a drag that began without a press.
+    bool pressEachHold = false;
+    // The tool stays active while it glides home and can be caught again: a press stops the
+    // glide ("IEReturn") first, so it does not pull against the finger.
+    bool catchOnReturn = false;
   };
   // What a step made of the hit: nothing (no wobble, no rest timer), work, or the last bit of
   // work on that thing (the rest timer is set, but no wobble starts).
@@ -62,6 +81,7 @@ class ScrubTool : public engine::Behaviour {
     engine::vec2 lastStep{0};               // where the last accepted step was (world x, y)
     float restTimer = 0;                    // seconds left before the wobble eases back
     bool wobbling = false;                  // the wobble runs
+    bool held = false;                      // pressed (or dragged) while active, not yet let go
     engine::quat restRotation{1, 0, 0, 0};  // where a turning wobble returns to
   };
 
@@ -88,17 +108,30 @@ class ScrubTool : public engine::Behaviour {
   void StopLoop();
   bool owningLoop() const { return loop_; }
 
+  // A flip-book overlay while the tool works: the clock runs at 8 frames a second and the
+  // overlay shows frame floor(clock); past the last frame the clock starts again at frame 0.
+  static void FlipBook(float& clock, engine::SpriteRenderer* overlay,
+                       const std::vector<engine::SpriteRef>& frames, float dt);
+  // The overlay shows nothing.
+  static void ClearOverlay(engine::SpriteRenderer* overlay);
+
+  static constexpr float kReturnRate = 2;             // the glide home, in normalised time a second
+  static constexpr float kFlipBookRate = 8;           // overlay frames a second
+  static constexpr const char* kReturn = "IEReturn";  // the glide's routine name
+
  protected:
   // The probe points, tried in order.
   virtual void ProbePoints(std::vector<engine::Transform*>& out) = 0;
-  // A press on an active tool: the one-shot "take" and the hint arrows parked, by default.
+  // A press on an active tool (once per hold): the one-shot "take" and the hint arrows parked,
+  // by default.
   virtual void OnPressed();
   // Every drag frame of an active tool, before it moves.
   virtual void OnDragFrame() {}
-  // The first collider carrying the tag, met by the ray from that probe point (`at`; `probe`
-  // is its transform, or null for a point the tool works out itself).
+  // A collider carrying a tag of the tool, met by the ray from that probe point (`at`; `probe`
+  // is its transform, or null for a point the tool works out itself). Once a step, or for
+  // every such ray with Cast::Every.
   virtual Stroke OnHit(engine::GameObject* hit, engine::Transform* probe, engine::vec3 at) = 0;
-  // A step whose rays found nothing tagged; `anyCollider`: some ray met another collider.
+  // A step that worked nothing; `anyCollider`: some ray met another collider.
   virtual void OnNoHit(bool /*anyCollider*/) {}
   // An active release, after the post and the loop's stop.
   virtual void OnReleased() {}
@@ -113,10 +146,17 @@ class ScrubTool : public engine::Behaviour {
   // Home along two curves: their first keys become the current local x and y, then t from 0
   // at the rate, local (x, y) := (x(t), y(t)), z kept.
   engine::Routine GlideAlong(engine::AnimationCurve& x, engine::AnimationCurve& y, float rate);
+  // The finishing run: home along the return curves (kReturnRate), a pause, then out the way
+  // the slide came in at outRate.
+  engine::Routine FinishingRun(engine::AnimationCurve& x, engine::AnimationCurve& y,
+                               engine::AnimationCurve& slide, float outRate, float pause = 0);
 
   State state_;
 
  private:
+  void PressStep();
+  void Work(engine::GameObject* hit, engine::Transform* probe, engine::vec3 at);
+  bool Tagged(const engine::GameObject* g) const;
   void StartWobble();
   Settings settings_;
   engine::Tween wobble_;
