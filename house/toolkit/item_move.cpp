@@ -119,6 +119,10 @@ void ItemMove::OnLetGo() {
   EventDispatcherExtension::PostEvent(this, EventID::OnClick, itemName);
   if (scaleOnDown == 0) transform()->SetLocalScale(firstScale);
   if (arrowOnTarget && Arrows()) Arrows()->f_DiectivArrow();
+  LowerToStartDepth();
+}
+
+void ItemMove::LowerToStartDepth() {
   vec3 p = transform()->position();
   heldZ_ = p.z;
   p.z = startPos.z;

@@ -83,8 +83,13 @@ class ItemMove : public DragFlow {
   void OnLanded() override;
   void OnReturned() override;
 
+ protected:
+  // A release handler of its own probes at the start depth like the toolkit's: lowered there
+  // before the probe, back to the held depth for the flight or the return.
+  void LowerToStartDepth();
+  void RestoreHeldDepth();
+
  private:
   void Setup(IItemDoneMove* doneMove, bool arrowTarget);
-  void RestoreHeldDepth();
   float heldZ_ = 0;  // the depth at release, kept across the probe
 };

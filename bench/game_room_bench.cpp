@@ -1,0 +1,39 @@
+// The game room's chores at run time: each layout opened from the resources, and frames of each
+// chore being played to its end (headless: no drawing).
+#include "bench/chore_figures.h"
+#include "chores/bathroom_game_greenhouse/tent_item.h"
+#include "chores/bathroom_game_greenhouse/tent_manager.h"
+#include "engine/core/engine.h"
+#include "house/toolkit/layout_rules.h"
+
+namespace {
+
+engine::vec3 ColliderAt(engine::GameObject* root, const std::string& name) {
+  auto found = LayoutRules::CollidersNamed(root, name);
+  return found.empty() ? engine::vec3(0) : found[0]->transform()->position();
+}
+
+// Every item that takes touches dragged onto its goal, until none is left to drag.
+template <class Item, class Goal>
+void DragAll(engine::testing::World& w, bench::FrameTimes& t, const std::vector<Item>& items,
+             Goal goal) {
+  for (auto& item : items) {
+    w.WaitUntil([&] { return item->active; }, 3);
+    t.Drag(w, item->transform()->position(), goal(item.get()), 20, 40);
+  }
+}
+
+}  // namespace
+
+BENCH_FIGURE(level_load_donleu) { bench::LevelLoad(E_Level::donleu, "donleu"); }
+
+// Both bags' toys into the tent.
+BENCH_FIGURE(frame_donleu) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<DonLeuManager*>(DevLevel::Start("donleu"));
+  bench::FrameTimes t;
+  auto place = [&](DonLeuItem* i) { return ColliderAt(m->gameObject(), i->collideName); };
+  DragAll(w, t, m->donLeuItems, place);
+  DragAll(w, t, m->donLeuItems2, place);
+  t.Print("donleu");
+}
