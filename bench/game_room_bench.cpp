@@ -1,6 +1,9 @@
 // The game room's chores at run time: each layout opened from the resources, and frames of each
 // chore being played to its end (headless: no drawing).
 #include "bench/chore_figures.h"
+#include "chores/bathroom_game_greenhouse/sort_cell.h"
+#include "chores/bathroom_game_greenhouse/sort_item.h"
+#include "chores/bathroom_game_greenhouse/sort_manager.h"
 #include "chores/bathroom_game_greenhouse/tent_item.h"
 #include "chores/bathroom_game_greenhouse/tent_manager.h"
 #include "engine/core/engine.h"
@@ -36,4 +39,17 @@ BENCH_FIGURE(frame_donleu) {
   DragAll(w, t, m->donLeuItems, place);
   DragAll(w, t, m->donLeuItems2, place);
   t.Print("donleu");
+}
+
+BENCH_FIGURE(level_load_xeptu) { bench::LevelLoad(E_Level::xeptu, "xeptu"); }
+
+// Every toy into the cubby of its own index.
+BENCH_FIGURE(frame_xeptu) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<XepTuManager*>(DevLevel::Start("xeptu"));
+  bench::FrameTimes t;
+  int next = 0;
+  DragAll(w, t, m->xepTuItems,
+          [&](XepTuItem*) { return m->xepTuCells[next++]->transform()->position(); });
+  t.Print("xeptu");
 }
