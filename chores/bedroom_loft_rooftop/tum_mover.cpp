@@ -101,11 +101,7 @@ engine::Routine TumMover::IEReturn() {
   C_SaundMananger::f_SaundLevelClick(SoundDefine::ReturnItem, 1);
   _activ = false;
   transform()->SetLocalRotation(kIdentity);
-  MoverKit::AimReturn(ac_returnX, ac_returnY, vec2(transform()->localPosition()));
-  co_await MoverKit::Motion(kReturnRate, [this](float t) {
-    transform()->SetLocalPosition(
-        {ac_returnX.Evaluate(t), ac_returnY.Evaluate(t), transform()->localPosition().z});
-  });
+  co_await MoverKit::GlideHome(transform(), ac_returnX, ac_returnY, kReturnRate);
   Returned();
 }
 

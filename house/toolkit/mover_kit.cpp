@@ -35,6 +35,14 @@ engine::Routine MoverKit::LocalGlide(engine::Transform* item, engine::AnimationC
   });
 }
 
+engine::Routine MoverKit::GlideHome(engine::Transform* item, engine::AnimationCurve& x,
+                                    engine::AnimationCurve& y, float rate) {
+  AimReturn(x, y, vec2(item->localPosition()));
+  co_await Motion(rate, [item, &x, &y](float t) {
+    item->SetLocalPosition({x.Evaluate(t), y.Evaluate(t), item->localPosition().z});
+  });
+}
+
 void MoverKit::SetKey(engine::AnimationCurve& c, int i, float time, float value) {
   c.MoveKey(i, engine::Keyframe(time, value, 0, 0));
 }

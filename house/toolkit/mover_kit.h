@@ -53,6 +53,10 @@ class MoverKit {
   // now, their last keys from the layout; local x and y on the curves, z kept.
   static engine::Routine LocalGlide(engine::Transform* item, engine::AnimationCurve& x,
                                     engine::AnimationCurve& y, float rate);
+  // The glide home to the origin of the item's own parent (its holder): both curves rewritten
+  // from where it is now to 0 (AimReturn); local x and y on them, z kept.
+  static engine::Routine GlideHome(engine::Transform* item, engine::AnimationCurve& x,
+                                   engine::AnimationCurve& y, float rate);
 
   // The pointer in world space through the main camera (x, y; z 0); the origin without one.
   static engine::vec2 PointerWorld();
