@@ -1,0 +1,52 @@
+// The bathroom's chores at run time: each layout opened from the resources, and frames of each
+// chore being played (headless: no drawing).
+#include "bench/chore_figures.h"
+#include "chores/bathroom_game_greenhouse/basin_manager.h"
+#include "chores/bathroom_game_greenhouse/bathtub_manager.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+// Things onto their places, then every spot rubbed until it is gone.
+void PutAwayAndScrub(engine::testing::World& w, bench::FrameTimes& t,
+                     const std::vector<engine::Ref<ItemMove>>& items, Brush& brush,
+                     engine::Transform* spots) {
+  for (auto& i : items)
+    t.Drag(w, i->transform()->position(), i->target->transform()->position(), 40, 40);
+  w.WaitUntil([&] { return brush.active; }, 2);
+  for (engine::Transform* s : spots->children()) {
+    const engine::vec3 at = s->position();
+    w.Press(brush.transform()->position());
+    t.Time(60, [&](int k) { w.MoveTo(at + engine::vec3(k % 2 ? 0.15f : -0.15f, 0, 0), 1); });
+    w.Release();
+    w.WaitUntil([&] { return brush.active || !s->gameObject()->activeSelf(); }, 2);
+  }
+}
+
+}  // namespace
+
+BENCH_FIGURE(level_load_basin) { bench::LevelLoad(E_Level::basin, "basin"); }
+
+BENCH_FIGURE(frame_basin) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<BasinManager*>(DevLevel::Start("basin"));
+  w.Advance(1.2f);
+  bench::FrameTimes t;
+  PutAwayAndScrub(w, t, m->basinItems, *m->basinWish, m->mudsTf.get());
+  t.Print("basin");
+}
+
+BENCH_FIGURE(level_load_bathtub) { bench::LevelLoad(E_Level::bathtub, "bathtub"); }
+
+// The toys, the spots, then the plug pulled and the water running out.
+BENCH_FIGURE(frame_bathtub) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<BathTubManager*>(DevLevel::Start("bathtub"));
+  w.Advance(1.2f);
+  bench::FrameTimes t;
+  PutAwayAndScrub(w, t, m->items, *m->brush, m->mudsTf.get());
+  w.WaitUntil([&] { return m->bathTubButton->active; }, 3);
+  const engine::vec3 plug = m->bathTubButton->transform()->position();
+  t.Drag(w, plug, plug + engine::vec3(-0.6f, 0.8f, 0), 20, 150);
+  t.Print("bathtub");
+}

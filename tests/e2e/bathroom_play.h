@@ -1,0 +1,112 @@
+// The bathroom chores under a child's hand: things dragged to their places, dirt scrubbed away
+// with the brush, the chore left through the return button; what the tests of the four chores
+// and their wins share.
+#pragma once
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/testing/world.h"
+#include "house/c_return_button.h"
+#include "house/c_saund_mananger.h"
+#include "house/level.h"
+#include "house/toolkit/brush.h"
+#include "house/toolkit/item_move.h"
+#include "house/toolkit/mud.h"
+#include "tests/e2e/house_play.h"
+
+namespace bathroom_play {
+
+template <class M>
+M* Manager(E_Level level) {
+  Level* l = house_play::OpenLevel(level);
+  return l ? dynamic_cast<M*>(l->mananger.get()) : nullptr;
+}
+
+// Where a thing is let go to land: its place's collider.
+inline engine::vec3 PlaceOf(const ItemMove& item) {
+  return item.target ? item.target->transform()->position() : engine::vec3(0);
+}
+
+inline bool AllActive(const std::vector<engine::Ref<ItemMove>>& items) {
+  return std::all_of(items.begin(), items.end(),
+                     [](const engine::Ref<ItemMove>& i) { return i && i->active; });
+}
+
+// Carried from where it lies to `to` and let go; true once it has landed on its place (the
+// report made) or, for a miss, is back and takes the finger again.
+inline bool DragThing(engine::testing::World& w, ItemMove& item, engine::vec3 to,
+                      bool lands = true) {
+  const bool ready = w.WaitUntil([&] { return item.active; }, 3);
+  if (!ready) return false;
+  w.Press(item.transform()->position());
+  w.MoveTo(to, 8);
+  w.Release();
+  if (!lands) return w.WaitUntil([&] { return item.active; }, 2);
+  const engine::vec3 goal = item.target->mh_target->transform()->position();
+  return w.WaitUntil(
+      [&] {
+        const engine::vec3 p = item.transform()->position();
+        return !item.active && std::abs(p.x - goal.x) < 1e-3f && std::abs(p.y - goal.y) < 1e-3f &&
+               !item.target->mh_target->activeSelf();
+      },
+      2);
+}
+
+// Every thing onto its own place, in order.
+inline bool PutAway(engine::testing::World& w, const std::vector<engine::Ref<ItemMove>>& items) {
+  if (!w.WaitUntil([&] { return AllActive(items); }, 3)) return false;
+  for (auto& i : items) {
+    if (!DragThing(w, *i, PlaceOf(*i))) return false;
+    w.Advance(0.45f);  // its squash is over
+  }
+  return true;
+}
+
+// The brush taken from where it waits and rubbed to and fro over the spot until it is gone;
+// the finger lifted. False when the brush never became usable or the spot stayed.
+inline bool ScrubAway(engine::testing::World& w, Brush& brush, Mud& spot, int maxStrokes = 80) {
+  if (!w.WaitUntil([&] { return brush.active; }, 3)) return false;
+  const engine::vec3 at = spot.transform()->position();
+  w.Press(brush.transform()->position());
+  w.MoveTo(at, 4);
+  for (int i = 0; i < maxStrokes && spot.gameObject()->activeSelf(); ++i)
+    w.MoveTo(at + engine::vec3(i % 2 ? 0.15f : -0.15f, 0, 0), 1);
+  w.Release();
+  return !spot.gameObject()->activeSelf();
+}
+
+// Every spot under the parent, in child order; the brush back at its ready place between.
+inline bool ScrubAll(engine::testing::World& w, Brush& brush, engine::Transform* spots) {
+  if (!spots) return false;
+  for (engine::Transform* c : spots->children()) {
+    Mud* m = c->gameObject()->GetComponent<Mud>();
+    if (!m || !c->gameObject()->activeSelf()) continue;
+    if (!ScrubAway(w, brush, *m)) return false;
+  }
+  return true;
+}
+
+inline bool AnyChoreVoicePlaying() {
+  C_SaundMananger* s = C_SaundMananger::mc_this.get();
+  if (!s) return false;
+  for (auto* v : {&s->mh_LevelsSaundClick_0, &s->mh_LevelsSaundClick_1, &s->mh_LevelsSaundLong_0,
+                  &s->keepInLevelFromActive})
+    if (*v && (*v)->isPlaying()) return true;
+  return false;
+}
+
+inline bool LoopPlaying() {
+  C_SaundMananger* s = C_SaundMananger::mc_this.get();
+  return s && s->mh_LevelsSaundLong_0 && s->mh_LevelsSaundLong_0->isPlaying();
+}
+
+// The return button pressed once it has slid in; true once the house takes taps again.
+inline bool LeaveThroughReturn(engine::testing::World& w) {
+  if (!w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 3))
+    return false;
+  house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
+  return w.WaitUntil(house_play::Interactive, 8);
+}
+
+}  // namespace bathroom_play
