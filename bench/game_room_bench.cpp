@@ -1,6 +1,9 @@
 // The game room's chores at run time: each layout opened from the resources, and frames of each
 // chore being played to its end (headless: no drawing).
 #include "bench/chore_figures.h"
+#include "chores/bathroom_game_greenhouse/silhouette_item.h"
+#include "chores/bathroom_game_greenhouse/silhouette_manager.h"
+#include "chores/bathroom_game_greenhouse/silhouette_target.h"
 #include "chores/bathroom_game_greenhouse/sort_cell.h"
 #include "chores/bathroom_game_greenhouse/sort_item.h"
 #include "chores/bathroom_game_greenhouse/sort_manager.h"
@@ -52,4 +55,21 @@ BENCH_FIGURE(frame_xeptu) {
   DragAll(w, t, m->xepTuItems,
           [&](XepTuItem*) { return m->xepTuCells[next++]->transform()->position(); });
   t.Print("xeptu");
+}
+
+BENCH_FIGURE(level_load_donsan) { bench::LevelLoad(E_Level::donsan, "donsan"); }
+
+// Both waves, each toy onto its own silhouette.
+BENCH_FIGURE(frame_donsan) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<DonSanManager*>(DevLevel::Start("donsan"));
+  bench::FrameTimes t;
+  auto slot = [](DonSanItem* i) { return i->target->transform()->position(); };
+  for (int wave = 0; wave < 2; ++wave) {
+    w.WaitUntil([&] { return m->donSanItemsCache.size() == 4 && m->donSanItemsCache[0]->active; },
+                5);
+    const auto toys = m->donSanItemsCache;
+    DragAll(w, t, toys, slot);
+  }
+  t.Print("donsan");
 }
