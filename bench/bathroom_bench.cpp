@@ -3,6 +3,7 @@
 #include "bench/chore_figures.h"
 #include "chores/bathroom_game_greenhouse/basin_manager.h"
 #include "chores/bathroom_game_greenhouse/bathtub_manager.h"
+#include "chores/bathroom_game_greenhouse/toilet_manager.h"
 #include "engine/core/engine.h"
 
 namespace {
@@ -49,4 +50,26 @@ BENCH_FIGURE(frame_bathtub) {
   const engine::vec3 plug = m->bathTubButton->transform()->position();
   t.Drag(w, plug, plug + engine::vec3(-0.6f, 0.8f, 0), 20, 150);
   t.Print("bathtub");
+}
+
+BENCH_FIGURE(level_load_toilet) { bench::LevelLoad(E_Level::toilet, "toilet"); }
+
+// The spots, the bleach carried over the bowl and poured, the flush, the paper.
+BENCH_FIGURE(frame_toilet) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<ToiletManager*>(DevLevel::Start("toilet"));
+  w.Advance(1.2f);
+  bench::FrameTimes t;
+  PutAwayAndScrub(w, t, {}, *m->toiletBrush, m->mudsTf.get());
+  w.WaitUntil([&] { return m->toiletWash->active; }, 4);
+  t.Drag(w, m->toiletWash->transform()->position(),
+         m->toiletWash->boxColliderToPushWatter->transform()->position(), 30, 200);
+  w.WaitUntil([&] { return m->toiletButton->active; }, 4);
+  w.Tap(m->toiletButton->transform()->position());
+  t.Time(150, [&](int) { w.Frames(1); });
+  for (ItemMove* i : {m->loigiay.get(), m->cuonGiay.get()}) {
+    w.WaitUntil([&] { return i->active; }, 3);
+    t.Drag(w, i->transform()->position(), i->target->transform()->position(), 30, 60);
+  }
+  t.Print("toilet");
 }

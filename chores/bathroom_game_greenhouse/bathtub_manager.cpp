@@ -109,7 +109,7 @@ void BathTubButton::ThaoNuoc() {
   engine::Transform* tub =
       watterSpriteRenderer ? watterSpriteRenderer->transform()->parent() : nullptr;
   if (tub) GameUtil::DoScale(tub, 1.05f, 0.95f, 0.2f, 2);
-  if (C_SaundMananger::f_SaundLevelLong(WorkLoop::Water, 1)) water_ = true;
+  water_.Start(WorkLoop::Water);
   isWaterOut = true;
   EventDispatcherExtension::PostEvent(this, EventID::OnClick, std::string("bathtub_button"));
   if (!watterSpriteRenderer) {
@@ -127,16 +127,10 @@ void BathTubButton::ThaoNuoc() {
 
 engine::Routine BathTubButton::IEDone() {
   co_await engine::Seconds{1};
-  StopWater();
+  water_.Stop();
   if (BathTubManager* m = BathTubManager::instance.get()) m->DoneGame();
 }
 
-void BathTubButton::StopWater() {
-  if (!water_) return;
-  water_ = false;
-  C_SaundMananger::f_SaundLongDone();
-}
-
-void BathTubButton::OnDisable() { StopWater(); }
+void BathTubButton::OnDisable() { water_.Stop(); }
 
 ENGINE_COMPONENT(BathTubButton, watterSpriteRenderer, waterPs);

@@ -15,6 +15,7 @@
 #include "house/toolkit/i_item_done_move.h"
 #include "house/toolkit/i_mud.h"
 #include "house/toolkit/item_move.h"
+#include "house/toolkit/work_loop_hold.h"
 
 class BathTubButton : public engine::Behaviour {
  public:
@@ -39,8 +40,7 @@ class BathTubButton : public engine::Behaviour {
 
  private:
   engine::Routine IEDone();
-  void StopWater();
-  bool water_ = false;  // this plug put the water loop on
+  WorkLoopHold water_;
 };
 
 class BathTubManager : public LevelsManagerBase, public IItemDoneMove, public IMud {
