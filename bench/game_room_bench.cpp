@@ -1,6 +1,8 @@
 // The game room's chores at run time: each layout opened from the resources, and frames of each
 // chore being played to its end (headless: no drawing).
 #include "bench/chore_figures.h"
+#include "chores/bathroom_game_greenhouse/assembly_item.h"
+#include "chores/bathroom_game_greenhouse/assembly_manager.h"
 #include "chores/bathroom_game_greenhouse/silhouette_item.h"
 #include "chores/bathroom_game_greenhouse/silhouette_manager.h"
 #include "chores/bathroom_game_greenhouse/silhouette_target.h"
@@ -72,4 +74,15 @@ BENCH_FIGURE(frame_donsan) {
     DragAll(w, t, toys, slot);
   }
   t.Print("donsan");
+}
+
+BENCH_FIGURE(level_load_lapghep) { bench::LevelLoad(E_Level::lapghep, "lapghep"); }
+
+// The five parts onto the robot, in order.
+BENCH_FIGURE(frame_lapghep) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<LapGhepManager*>(DevLevel::Start("lapghep"));
+  bench::FrameTimes t;
+  DragAll(w, t, m->itemMoves, [](LapGhepItem* p) { return p->target->transform()->position(); });
+  t.Print("lapghep");
 }
