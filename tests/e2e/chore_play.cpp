@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "house/c_player_level_done.h"
+#include "house/c_saund_mananger.h"
 #include "house/dev_level.h"
 #include "house/house_links.h"
 
@@ -46,6 +47,12 @@ void ChorePlay::Tap(vec3 at, int times) {
     if (i > 0) w_.Frames(1);
     w_.Tap(at);
   }
+}
+
+std::string ChorePlay::WorkLoop() {
+  C_SaundMananger* s = C_SaundMananger::mc_this.get();
+  auto* v = s ? s->mh_LevelsSaundLong_0.get() : nullptr;
+  return v && v->isPlaying() && v->clip ? v->clip->name : "";
 }
 
 int ChorePlay::Errors() {

@@ -54,6 +54,8 @@ class ChorePlay {
 
   // Error and exception lines logged so far.
   static int Errors();
+  // The clip on the work-loop voice while it plays, else "".
+  static std::string WorkLoop();
 
   // The frame to a PNG named so: into TIDY_SCREENSHOT_DIR when set, else the world's data
   // folder; whether it was written.

@@ -217,6 +217,37 @@ const Fault kStoveFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Stove, LayoutFaults, ::testing::ValuesIn(kStoveFaults));
 
+const Fault kStairsFaults[] = {
+    {"the screw button where only the screwdriver's is switched on",
+     [](json& d) {
+       Comp(At(d, "Panel0/ScrewButton"), "C_InstrumentSelection")["_idInstrument"] = 4;
+       Comp(At(d, "Panel1/ScrewdriverButton"), "C_InstrumentSelection")["_idInstrument"] = 2;
+     },
+     "Stairs/Panel0/ScrewButton: tool id 4 at position 2 is never switched on", "stairs", "Stairs"},
+    {"a sixth tool button",
+     [](json& d) {
+       Comp(d, "C_StairsMananger")["c_instrumentSelection"].push_back("Stairs/Panel0/NailButton");
+     },
+     "Stairs/Panel0/NailButton: a tool button at position 5 is never switched on", "stairs",
+     "Stairs"},
+    {"a mark short",
+     [](json& d) {
+       auto& list = Comp(At(d, "Hand/NailBox"), "C_Nail")["c_markTarget"];
+       list.erase(list.begin());
+     },
+     "C_Nail.c_markTarget needs 6, the layout gives 5", "stairs", "Stairs"},
+    {"the rubbing pad behind the marks",
+     [](json& d) {
+       At(d, "TurnPad")["transform"]["position"] = {0, 0.4, 1};
+     },
+     "does not meet a \"Dishes\" collider first", "stairs", "Stairs"},
+    {"the hammer out of the camera's reach",
+     [](json& d) { At(d, "Panel1/HammerHome")["transform"]["position"][2] = 2; },
+     "Stairs/Panel1/HammerHome/Hammer: at home it is not the nearest thing", "stairs", "Stairs"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Stairs, LayoutFaults, ::testing::ValuesIn(kStairsFaults));
+
 // The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
 // (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
 // behind it.
