@@ -4,6 +4,7 @@
 #include "chores/bathroom_game_greenhouse/basin_manager.h"
 #include "chores/bathroom_game_greenhouse/bathtub_manager.h"
 #include "chores/bathroom_game_greenhouse/toilet_manager.h"
+#include "chores/bathroom_game_greenhouse/washing_machine_manager.h"
 #include "engine/core/engine.h"
 
 namespace {
@@ -72,4 +73,23 @@ BENCH_FIGURE(frame_toilet) {
     t.Drag(w, i->transform()->position(), i->target->transform()->position(), 30, 60);
   }
   t.Print("toilet");
+}
+
+BENCH_FIGURE(level_load_washingmachine) {
+  bench::LevelLoad(E_Level::washingmachine, "washingmachine");
+}
+
+// The garments into the drum, the door, the wash running to its end.
+BENCH_FIGURE(frame_washingmachine) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<WashingMachineManager*>(DevLevel::Start("washingmachine"));
+  w.Advance(1.2f);
+  bench::FrameTimes t;
+  for (auto& g : m->itemMoves)
+    t.Drag(w, g->transform()->position(), g->target->transform()->position(), 40, 40);
+  w.Tap(m->mayGiat->transform()->position());
+  t.Time(150, [&](int) { w.Frames(1); });
+  w.Tap(m->mayGiat->mayGiatButton->transform()->position());
+  t.Time(150, [&](int) { w.Frames(1); });
+  t.Print("washingmachine");
 }
