@@ -3,7 +3,10 @@
 #include "bench/chore_figures.h"
 #include "chores/bedroom_loft_rooftop/bird_cage_manager.h"
 #include "chores/bedroom_loft_rooftop/tum_bird_cage_object_move.h"
+#include "chores/bedroom_loft_rooftop/tum_trash_manager.h"
+#include "chores/bedroom_loft_rooftop/tum_trash_obj_move.h"
 #include "engine/core/engine.h"
+#include "house/toolkit/layout_rules.h"
 
 using engine::vec3;
 
@@ -29,4 +32,19 @@ BENCH_FIGURE(frame_bird_cage) {
   w.Release();
   t.Time(60, [&](int) { w.Frames(1); });
   t.Print("bird_cage");
+}
+
+BENCH_FIGURE(level_load_rooftop_trash) { bench::LevelLoad(E_Level::TumTrash, "rooftop_trash"); }
+
+// Every piece dragged into its own bin.
+BENCH_FIGURE(frame_rooftop_trash) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_TumTrashManager*>(DevLevel::Start("TumTrash"));
+  w.Advance(1.5f);
+  bench::FrameTimes t;
+  for (auto& p : m->c_tableObj) {
+    auto bins = LayoutRules::CollidersNamed(m->gameObject(), p->targetName);
+    t.Drag(w, p->transform()->position(), bins[0]->transform()->position(), 40, 70);
+  }
+  t.Print("rooftop_trash");
 }
