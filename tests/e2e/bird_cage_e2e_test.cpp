@@ -16,8 +16,7 @@
 #include "house/toolkit/mud.h"
 #include "tests/e2e/chore_play.h"
 #include "tests/e2e/chore_wins.h"
-#include "tests/e2e/game_room_play.h"
-#include "tests/e2e/house_play.h"
+#include "tests/e2e/rooftop_play.h"
 
 using namespace engine;
 using engine::testing::World;
@@ -73,8 +72,7 @@ bool ScrubAll(World& w, C_Tum_BirdCageManager* m) {
 }
 
 bool PlayBirdCage(World& w) {
-  Level* l = house_play::OpenLevel(E_Level::TumBirdCage);
-  auto* m = l ? dynamic_cast<C_Tum_BirdCageManager*>(l->mananger.get()) : nullptr;
+  auto* m = rooftop::Manager<C_Tum_BirdCageManager>(E_Level::TumBirdCage);
   if (!m) return false;
   auto pieces = Pieces(m);
   if (!w.WaitUntil([&] { return std::all_of(pieces.begin(), pieces.end(), Ready); }, 3))
@@ -217,14 +215,7 @@ TEST(BirdCageFromTheHouse, LeftWhileScrubbingTheSpotStaysDirtyAndTheHouseQuiet) 
   o.screenWidth = 540;
   o.screenHeight = 960;
   World w(o);
-  DevLevel::LoadPlayerData();
-  PlayerData::SetLastPlayRoomID(ToString(RoomId::Tum));
-  ASSERT_TRUE(house_play::BootHouse(w));
-  house_play::UseReturningEndScreen();
-  ASSERT_TRUE(house_play::OpenFromSpot(w, E_Level::TumBirdCage));
-  Level* l = house_play::OpenLevel(E_Level::TumBirdCage);
-  ASSERT_NE(l, nullptr);
-  auto* m = dynamic_cast<C_Tum_BirdCageManager*>(l->mananger.get());
+  auto* m = rooftop::OpenFromTheHouse<C_Tum_BirdCageManager>(w, E_Level::TumBirdCage);
   ASSERT_NE(m, nullptr);
   auto pieces = Pieces(m);
   ASSERT_TRUE(w.WaitUntil([&] { return std::all_of(pieces.begin(), pieces.end(), Ready); }, 3));
@@ -238,11 +229,7 @@ TEST(BirdCageFromTheHouse, LeftWhileScrubbingTheSpotStaysDirtyAndTheHouseQuiet) 
     w.MoveTo(spot->transform()->position() + vec3(leg % 2 ? -0.3f : 0.3f, 0, 0), 4);
   EXPECT_TRUE(LoopPlaying());
   w.Release();
-  ASSERT_TRUE(game_room::LeaveThroughReturnButton(w));
-  EXPECT_FALSE(house_play::Spot(E_Level::TumBirdCage)->_clean);
-  EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::TumBirdCage));
-  EXPECT_EQ(house_play::OpenLevel(E_Level::TumBirdCage), nullptr);
-  EXPECT_FALSE(game_room::AnyChoreVoicePlaying());
+  EXPECT_TRUE(rooftop::LeftHalfDone(w, E_Level::TumBirdCage));
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 

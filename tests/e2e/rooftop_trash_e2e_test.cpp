@@ -14,8 +14,7 @@
 #include "house/toolkit/c_arrows.h"
 #include "tests/e2e/chore_play.h"
 #include "tests/e2e/chore_wins.h"
-#include "tests/e2e/game_room_play.h"
-#include "tests/e2e/house_play.h"
+#include "tests/e2e/rooftop_play.h"
 
 using namespace engine;
 using engine::testing::World;
@@ -49,13 +48,8 @@ bool Bin(World& w, Piece* p) {
   return w.WaitUntil([&] { return Gone(p); }, 2);
 }
 
-C_TumTrashManager* OpenManager() {
-  Level* l = house_play::OpenLevel(E_Level::TumTrash);
-  return l ? dynamic_cast<C_TumTrashManager*>(l->mananger.get()) : nullptr;
-}
-
 bool PlayRooftopTrash(World& w) {
-  auto* m = OpenManager();
+  auto* m = rooftop::Manager<C_TumTrashManager>(E_Level::TumTrash);
   if (!m) return false;
   auto pieces = Pieces(m);
   if (!w.WaitUntil([&] { return AllReady(pieces); }, 3)) return false;
@@ -84,10 +78,7 @@ TEST_P(RooftopTrashChore, EveryPieceIntoItsBin) {
   for (Piece* p : pieces) {
     const int before = m->_count;
     const bool last = before == 1;
-    play.Press(p->transform()->position());
-    play.Carry(OwnBin(p), 10);
-    play.Release();
-    ASSERT_TRUE(play.WaitFor([&] { return Gone(p); }, 2)) << p->gameObject()->name;
+    ASSERT_TRUE(Bin(w, p)) << p->gameObject()->name;
     EXPECT_EQ(m->_count, before - 1);
     // The last landing ends the level in its own frame.
     EXPECT_EQ(PlayerData::IsDoneLevel(E_Level::TumTrash), last);
@@ -173,12 +164,7 @@ TEST(RooftopTrashFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndTheHouseQuiet) {
   o.screenWidth = 540;
   o.screenHeight = 960;
   World w(o);
-  DevLevel::LoadPlayerData();
-  PlayerData::SetLastPlayRoomID(ToString(RoomId::Tum));
-  ASSERT_TRUE(house_play::BootHouse(w));
-  house_play::UseReturningEndScreen();
-  ASSERT_TRUE(house_play::OpenFromSpot(w, E_Level::TumTrash));
-  auto* m = OpenManager();
+  auto* m = rooftop::OpenFromTheHouse<C_TumTrashManager>(w, E_Level::TumTrash);
   ASSERT_NE(m, nullptr);
   auto pieces = Pieces(m);
   ASSERT_TRUE(w.WaitUntil([&] { return AllReady(pieces); }, 3));
@@ -187,11 +173,7 @@ TEST(RooftopTrashFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndTheHouseQuiet) {
   w.Press(pieces[1]->transform()->position());
   w.MoveTo(vec3(0, 3.5f, 0), 6);
   w.Release();
-  ASSERT_TRUE(game_room::LeaveThroughReturnButton(w));
-  EXPECT_FALSE(house_play::Spot(E_Level::TumTrash)->_clean);
-  EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::TumTrash));
-  EXPECT_EQ(house_play::OpenLevel(E_Level::TumTrash), nullptr);
-  EXPECT_FALSE(game_room::AnyChoreVoicePlaying());
+  EXPECT_TRUE(rooftop::LeftHalfDone(w, E_Level::TumTrash));
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
