@@ -60,6 +60,15 @@ int ChorePlay::Errors() {
          engine::Log::Count(engine::LogLevel::Exception);
 }
 
+bool ChorePlay::AnyChoreVoicePlaying() {
+  C_SaundMananger* s = C_SaundMananger::mc_this.get();
+  if (!s) return false;
+  for (auto* v : {&s->mh_LevelsSaundClick_0, &s->mh_LevelsSaundClick_1, &s->mh_LevelsSaundLong_0,
+                  &s->keepInLevelFromActive})
+    if (*v && (*v)->isPlaying()) return true;
+  return false;
+}
+
 bool ChorePlay::Shot(const std::string& name) const {
   const char* dir = std::getenv("TIDY_SCREENSHOT_DIR");
   return engine::Renderer::Screenshot((dir && *dir ? std::string(dir) : w_.dataDir()) + "/" + name);

@@ -56,6 +56,8 @@ class ChorePlay {
   static int Errors();
   // The clip on the work-loop voice while it plays, else "".
   static std::string WorkLoop();
+  // A chore's voice still sounds: a one-shot, the work loop or the kept sound.
+  static bool AnyChoreVoicePlaying();
 
   // The frame to a PNG named so: into TIDY_SCREENSHOT_DIR when set, else the world's data
   // folder; whether it was written.

@@ -105,14 +105,6 @@ struct Shoes {
   }
 };
 
-bool AnyChoreVoicePlaying() {
-  C_SaundMananger* s = C_SaundMananger::mc_this.get();
-  for (auto* v : {&s->mh_LevelsSaundClick_0, &s->mh_LevelsSaundClick_1, &s->mh_LevelsSaundLong_0,
-                  &s->keepInLevelFromActive})
-    if (*v && (*v)->isPlaying()) return true;
-  return false;
-}
-
 int ErrorLines() { return Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception); }
 
 }  // namespace
@@ -187,7 +179,7 @@ TEST(HouseFlow, LeavingHalfDoneKeepsTheSpotDirtyAndTheHouseQuiet) {
   EXPECT_TRUE(spot->mh_level[0]->activeSelf());
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::shoes));
   EXPECT_EQ(C_HauseMananger::mc_this->l_dirtyRoom.size(), 4u);
-  EXPECT_FALSE(AnyChoreVoicePlaying());
+  EXPECT_FALSE(ChorePlay::AnyChoreVoicePlaying());
   EXPECT_EQ(house_play::OpenLevel(E_Level::shoes), nullptr);
   EXPECT_EQ(FindObjectOfType<C_ShoesMananger>(true), nullptr);
 

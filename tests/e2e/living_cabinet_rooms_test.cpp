@@ -30,6 +30,7 @@
 #include "foundation/player_data.h"
 #include "house/c_return_button.h"
 #include "house/c_saund_mananger.h"
+#include "tests/e2e/chore_play.h"
 #include "tests/e2e/chore_wins.h"
 #include "tests/e2e/house_play.h"
 
@@ -188,14 +189,6 @@ TEST(RoomsFromTheHouse, TheLivingRoomIsCompleted) {
 
 namespace {
 
-bool AnyChoreVoicePlaying() {
-  C_SaundMananger* s = C_SaundMananger::mc_this.get();
-  for (auto* v : {&s->mh_LevelsSaundClick_0, &s->mh_LevelsSaundClick_1, &s->mh_LevelsSaundLong_0,
-                  &s->keepInLevelFromActive})
-    if (*v && (*v)->isPlaying()) return true;
-  return false;
-}
-
 struct Leave {
   E_Level level;
   RoomId room;
@@ -242,7 +235,7 @@ TEST_P(LeftHalfDone, TheSpotStaysDirtyAndTheHouseQuiet) {
   EXPECT_FALSE(house_play::Spot(level)->_clean);
   EXPECT_FALSE(PlayerData::IsDoneLevel(level));
   EXPECT_EQ(house_play::OpenLevel(level), nullptr);
-  EXPECT_FALSE(AnyChoreVoicePlaying());
+  EXPECT_FALSE(ChorePlay::AnyChoreVoicePlaying());
   EXPECT_EQ(Log::Count(LogLevel::Error) + Log::Count(LogLevel::Exception), 0);
 }
 
