@@ -141,10 +141,7 @@ TEST_P(AssemblyChore, MistakesLeaveThePartInPlay) {
 INSTANTIATE_TEST_SUITE_P(Seeds, AssemblyChore, ::testing::Values(1u, 7u, 2024u));
 
 TEST(AssemblyFromTheHouse, LeftHalfBuiltTheSpotStaysDirtyAndTheHouseQuiet) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(game_room::Portrait());
   auto* m = game_room::OpenFromTheHouse<LapGhepManager>(w, E_Level::lapghep);
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(Fit(w, m, 0));
@@ -155,18 +152,11 @@ TEST(AssemblyFromTheHouse, LeftHalfBuiltTheSpotStaysDirtyAndTheHouseQuiet) {
   w.MoveTo(vec3(0, 3.6f, 0), 6);
   w.Release();
   ASSERT_TRUE(game_room::LeaveThroughReturnButton(w));
-  EXPECT_FALSE(house_play::Spot(E_Level::lapghep)->_clean);
-  EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::lapghep));
-  EXPECT_EQ(house_play::OpenLevel(E_Level::lapghep), nullptr);
-  EXPECT_FALSE(game_room::AnyChoreVoicePlaying());
-  EXPECT_EQ(ChorePlay::Errors(), 0);
+  game_room::ExpectLeftHalfDone(E_Level::lapghep);
 }
 
 TEST(AssemblyPicture, TheRobotIsBuilt) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(game_room::Portrait());
   ChorePlay play(w);
   auto* m = play.Open<LapGhepManager>("lapghep");
   ASSERT_NE(m, nullptr);

@@ -1,6 +1,8 @@
 // The game room's chores under a child's hand: their drag items are ItemMoves, reached from the
 // open level, dropped over named colliders, and the chore left through the return button.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "house/c_saund_mananger.h"
 #include "house/toolkit/item_move.h"
 #include "house/toolkit/layout_rules.h"
+#include "tests/e2e/chore_play.h"
 #include "tests/e2e/house_play.h"
 
 namespace game_room {
@@ -53,6 +56,24 @@ inline bool AnyChoreVoicePlaying() {
                   &s->keepInLevelFromActive})
     if (*v && (*v)->isPlaying()) return true;
   return false;
+}
+
+// After the chore was left half done: its spot still dirty, nothing stored, its layout gone,
+// nothing of it heard in the house, no error logged.
+inline void ExpectLeftHalfDone(E_Level level) {
+  EXPECT_FALSE(house_play::Spot(level)->_clean);
+  EXPECT_FALSE(PlayerData::IsDoneLevel(level));
+  EXPECT_EQ(house_play::OpenLevel(level), nullptr);
+  EXPECT_FALSE(AnyChoreVoicePlaying());
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+// The phone's portrait screen.
+inline engine::testing::WorldOptions Portrait() {
+  engine::testing::WorldOptions o;
+  o.screenWidth = 540;
+  o.screenHeight = 960;
+  return o;
 }
 
 // Where the collider of that name lies under root (the first one), NaN when none does.

@@ -186,28 +186,18 @@ TEST_P(SilhouetteChore, WrongSilhouetteSendsTheToyHome) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SilhouetteChore, ::testing::Values(1u, 7u, 2024u));
 
 TEST(SilhouetteFromTheHouse, LeftBetweenTheWavesTheSpotStaysDirtyAndTheHouseQuiet) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(game_room::Portrait());
   auto* m = game_room::OpenFromTheHouse<DonSanManager>(w, E_Level::donsan);
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(WaitWave(w, m));
   ASSERT_TRUE(PlaceWave(w, m, m->donSanItemsCache));
   w.Advance(0.7f);  // the first wave shrinking away
   ASSERT_TRUE(game_room::LeaveThroughReturnButton(w));
-  EXPECT_FALSE(house_play::Spot(E_Level::donsan)->_clean);
-  EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::donsan));
-  EXPECT_EQ(house_play::OpenLevel(E_Level::donsan), nullptr);
-  EXPECT_FALSE(game_room::AnyChoreVoicePlaying());
-  EXPECT_EQ(ChorePlay::Errors(), 0);
+  game_room::ExpectLeftHalfDone(E_Level::donsan);
 }
 
 TEST(SilhouettePicture, SilhouettesThenToys) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(game_room::Portrait());
   ChorePlay play(w);
   auto* m = play.Open<DonSanManager>("donsan");
   ASSERT_NE(m, nullptr);

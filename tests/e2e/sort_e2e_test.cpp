@@ -145,10 +145,7 @@ TEST_P(SortChore, TakenCubbiesSendToysOnOrHome) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SortChore, ::testing::Values(1u, 7u, 2024u));
 
 TEST(SortFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndTheHouseQuiet) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(game_room::Portrait());
   auto* m = game_room::OpenFromTheHouse<XepTuManager>(w, E_Level::xeptu);
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(w.WaitUntil([&] { return AllActive(m->xepTuItems); }, 3));
@@ -158,20 +155,13 @@ TEST(SortFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndTheHouseQuiet) {
   w.MoveTo(vec3(0, -1.2f, 0), 6);
   w.Release();
   ASSERT_TRUE(game_room::LeaveThroughReturnButton(w));
-  EXPECT_FALSE(house_play::Spot(E_Level::xeptu)->_clean);
-  EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::xeptu));
-  EXPECT_EQ(house_play::OpenLevel(E_Level::xeptu), nullptr);
-  EXPECT_FALSE(game_room::AnyChoreVoicePlaying());
+  game_room::ExpectLeftHalfDone(E_Level::xeptu);
   for (auto& a : C_Arrows::mc_this->mh_arrow)
     EXPECT_EQ(a->parent(), C_Arrows::mc_this->mh_parentStart->transform()) << "arrows parked";
-  EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
 TEST(SortPicture, ToysOnTheRugThenInTheCupboard) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(game_room::Portrait());
   ChorePlay play(w);
   auto* m = play.Open<XepTuManager>("xeptu");
   ASSERT_NE(m, nullptr);

@@ -163,10 +163,7 @@ TEST(TentTimes, ToysAreTakenOnlyOnceOnTheFloor) {
 }
 
 TEST(TentFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndTheHouseQuiet) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(game_room::Portrait());
   auto* m = game_room::OpenFromTheHouse<DonLeuManager>(w, E_Level::donleu);
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(w.WaitUntil([&] { return AllActive(m->donLeuItems); }, 3));
@@ -179,18 +176,11 @@ TEST(TentFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndTheHouseQuiet) {
   w.MoveTo(vec3(0, 3.2f, 0), 6);
   w.Release();
   ASSERT_TRUE(game_room::LeaveThroughReturnButton(w));
-  EXPECT_FALSE(house_play::Spot(E_Level::donleu)->_clean);
-  EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::donleu));
-  EXPECT_EQ(house_play::OpenLevel(E_Level::donleu), nullptr);
-  EXPECT_FALSE(game_room::AnyChoreVoicePlaying());
-  EXPECT_EQ(ChorePlay::Errors(), 0);
+  game_room::ExpectLeftHalfDone(E_Level::donleu);
 }
 
 TEST(TentPicture, ToysOnTheFloorThenInTheTent) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(game_room::Portrait());
   ChorePlay play(w);
   auto* m = play.Open<DonLeuManager>("donleu");
   ASSERT_NE(m, nullptr);
