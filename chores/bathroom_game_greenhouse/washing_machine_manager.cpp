@@ -88,14 +88,18 @@ engine::Routine MayGiatButton::IEDone() {
   if (closetherParent)
     for (engine::Transform* c : closetherParent->children())
       if (auto* g = c->gameObject()->GetComponent<MayGiatClother>()) g->GiatXong();
+  // The wash is over: its sound does not run on over the end-of-level screen.
+  StopRunning();
   if (WashingMachineManager* m = WashingMachineManager::instance.get()) m->DoneGame();
 }
 
-void MayGiatButton::OnDisable() {
+void MayGiatButton::StopRunning() {
   if (!running_) return;
   running_ = false;
   C_SaundMananger::DisKeepInLevelFromActive();
 }
+
+void MayGiatButton::OnDisable() { StopRunning(); }
 
 ENGINE_COMPONENT(MayGiatButton, closetherParent, mayGiatParent, waterPs);
 

@@ -39,7 +39,7 @@ class MayGiatButton : public engine::Behaviour {
   bool active = false;
 
   void Awake() override;
-  void OnDisable() override;  // the chore left or over: the running sound stops
+  void OnDisable() override;  // the chore left: the running sound stops
   void ActiveGame();
   void StartGame();
   void OnMouseDown() override;
@@ -49,6 +49,7 @@ class MayGiatButton : public engine::Behaviour {
  private:
   engine::Routine IEDrum();
   engine::Routine IEDone();
+  void StopRunning();
   bool running_ = false;  // this button put the running sound on the keep voice
 };
 

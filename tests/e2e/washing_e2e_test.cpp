@@ -106,6 +106,7 @@ TEST_P(WashingChore, PlaysToItsRecordedWin) {
   const float started = Time::time;
   ASSERT_TRUE(w.WaitUntil([] { return PlayerData::IsDoneLevel(E_Level::washingmachine); }, 3));
   EXPECT_NEAR(Time::time - started, MayGiatButton::kWash, 0.05f);
+  EXPECT_FALSE(KeepPlaying("Saund/Ogg/sx_washing")) << "the wash is over, and its sound";
   for (auto& g : m->itemMoves) {
     auto* c = g->GetComponent<MayGiatClother>();
     EXPECT_EQ(c->spriteRenderer->sprite, c->sach);

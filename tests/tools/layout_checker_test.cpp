@@ -248,6 +248,28 @@ const Fault kStairsFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Stairs, LayoutFaults, ::testing::ValuesIn(kStairsFaults));
 
+const Fault kBathroomFaults[] = {
+    {"a picture among the basin's dirt spots, which the chore would count",
+     [](json& d) {
+       At(d, "Muds")["children"].push_back(
+           {{"name", "Drip"}, {"components", {{{"type", "SpriteRenderer"}}}}});
+     },
+     "Basin/Muds/Drip under BasinManager.mudsTf carries no Mud", "basin", "Basin"},
+    {"the bath's plug under a shelf place, which takes the press",
+     [](json& d) {
+       At(d, "Plug")["transform"]["position"] = {0, 2.15, -0.6};
+     },
+     "BathTub/Plug: a press on the plug meets another collider first", "bathtub", "BathTub"},
+    {"a garment that lands beside the drum, not in it",
+     [](json& d) {
+       At(d, "Homes/Home3/Socks")["components"].push_back(
+           {{"type", "ItemMove"}, {"newParent", "Washing/Homes"}});
+     },
+     "Washing/Homes/Home3/Socks: a garment must drop into the drum", "washingmachine", "Washing"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bathroom, LayoutFaults, ::testing::ValuesIn(kBathroomFaults));
+
 // The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
 // (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
 // behind it.
