@@ -1,6 +1,8 @@
 // The stairs repair and the shelf at run time: each layout opened from the resources, and
 // frames of each chore being played (headless: no drawing).
 #include "bench/chore_figures.h"
+#include "chores/bedroom_loft_rooftop/shelf_mananger.h"
+#include "chores/bedroom_loft_rooftop/shelf_obj_muver.h"
 #include "chores/bedroom_loft_rooftop/stairs_hammer_screwdriver.h"
 #include "chores/bedroom_loft_rooftop/stairs_mananger.h"
 #include "chores/bedroom_loft_rooftop/stairs_pieces.h"
@@ -35,4 +37,21 @@ BENCH_FIGURE(frame_stairs) {
     w.Release();
   }
   t.Print("stairs");
+}
+
+BENCH_FIGURE(level_load_shelf) { bench::LevelLoad(E_Level::shelf, "shelf"); }
+
+// Every thing dragged from its slot onto its place as the column moves up.
+BENCH_FIGURE(frame_shelf) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_ShelfMananger*>(DevLevel::Start("shelf"));
+  w.Advance(1);
+  bench::FrameTimes t;
+  for (int guard = 0; guard < 20 && m->_count > 0; ++guard) {
+    w.WaitUntil([&] { return !m->l_usedObj.empty() && m->l_usedObj[0]->_activ; }, 2);
+    if (m->l_usedObj.empty()) break;
+    C_ShelfObjMuver* o = m->l_usedObj[0];
+    t.Drag(w, o->transform()->position(), o->c_target->transform()->position(), 30, 30);
+  }
+  t.Print("shelf");
 }

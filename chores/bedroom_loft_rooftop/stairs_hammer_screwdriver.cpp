@@ -64,16 +64,6 @@ void StairsTool::Picture(int i) {
   if (s && mh_usedSpriteRendere) mh_usedSpriteRendere->sprite = *s;
 }
 
-void StairsTool::StartLoop(WorkLoop loop) {
-  if (C_SaundMananger::f_SaundLevelLong(loop, 1)) looping_ = true;
-}
-
-void StairsTool::StopLoop() {
-  if (!looping_) return;
-  looping_ = false;
-  C_SaundMananger::f_SaundLongDone();
-}
-
 void StairsTool::ActivGame(engine::Transform* tf) {
   if (!tf) return;
   const vec3 w = tf->position();
@@ -96,7 +86,7 @@ void C_Hammer::Awake() {
 
 void C_Hammer::StartGame() {
   StopRoutine("IEReturn");
-  StopLoop();
+  loop_.Stop();
   if (strikePs) strikePs->gameObject()->SetActive(false);
   transform()->SetLocalPosition(kHome);
   _activ = _activInstrument = _usedInstrument = false;
@@ -156,7 +146,7 @@ void C_Hammer::Update() {
     }
   }
   if (Input::GetMouseButtonUp(0)) {
-    StopLoop();
+    loop_.Stop();
     _time = 0;
     if (mh_molotok) mh_molotok->SetLocalScale({1, 1, 1});
     Picture(0);
@@ -189,7 +179,7 @@ void C_Hammer::Strike() {
     engine::Log::Info("timee:" + std::to_string(now.tm.tm_sec) + "." +
                       std::to_string(now.millisecond));
     if (done || !mark) return;
-    StartLoop(WorkLoop::Hammer);
+    loop_.Start(WorkLoop::Hammer);
     StairsPulse(StairsUp(mark->transform(), 3), 1.05f, 0.95f);
     GameUtil::PlayFx(strikePs.get(), mark->transform(), true);
   } else if (_time > 1 && _time < n) {
@@ -198,7 +188,7 @@ void C_Hammer::Strike() {
 }
 
 void C_Hammer::f_DoneWork() {
-  StopLoop();
+  loop_.Stop();
   _usedTarget = nullptr;
   _usedInstrument = false;
   Picture(0);
@@ -226,7 +216,7 @@ engine::Routine C_Hammer::IEReturn() {
 void C_Screwdriver::StartGame() {
   StopRoutine("IEReturn");
   StopRoutine("IEUsed");
-  StopLoop();
+  loop_.Stop();
   transform()->SetLocalPosition(kHome);
   _usedTarget = nullptr;
   _activ = _activInstrument = _used = false;
@@ -276,7 +266,7 @@ void C_Screwdriver::Update() {
         StartRoutine("IEUsed", IEUsed());
       }
     } else if (Input::GetMouseButtonUp(0)) {
-      StopLoop();
+      loop_.Stop();
       StartRoutine("IEReturn", IEReturn());
     }
     return;
@@ -285,7 +275,7 @@ void C_Screwdriver::Update() {
   if (_used && _usedTarget && Input::GetMouseButton(0)) {
     engine::RaycastHit hit;
     if (UnderFinger(kReach, &hit) && hit.gameObject->CompareTag(kTurnTag)) {
-      StartLoop(WorkLoop::Screwdriver);
+      loop_.Start(WorkLoop::Screwdriver);
       const vec2 p = MoverKit::PointerWorld();
       if (p.x != pos_0.x && p.y != pos_0.y) _usedTarget->UsedBolt();
       pos_0 = vec3(p, 0);
@@ -304,7 +294,7 @@ engine::Routine C_Screwdriver::IEUsed() {
 
 engine::Routine C_Screwdriver::IEReturn() {
   C_SaundMananger::f_SaundLevelClick(SoundDefine::ReturnItem, 1);
-  StopLoop();
+  loop_.Stop();
   _activ = false;
   Picture(0);
   for (auto* m : l_allMark) m->DiactivBolt();

@@ -15,6 +15,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "house/sound_define.h"
 #include "house/toolkit/mover_kit.h"
+#include "house/toolkit/work_loop_hold.h"
 
 class C_StairsMananger;
 class C_Screwdriver;
@@ -38,7 +39,7 @@ class StairsTool : public engine::Behaviour {
   void ActivGame(engine::Transform* tf);  // the button's place becomes home
   void AddMark(C_MarkTarget* mark) { l_allMark.push_back(mark); }
   bool returning() const { return IsRoutineRunning("IEReturn"); }
-  void OnDisable() override { StopLoop(); }
+  void OnDisable() override { loop_.Stop(); }
 
  protected:
   bool Full() const;
@@ -46,12 +47,8 @@ class StairsTool : public engine::Behaviour {
   bool PressedOnMe() const;
   void Follow();  // under the finger at its own z
   void Picture(int i);
-  void StartLoop(WorkLoop loop);
-  void StopLoop();
   engine::Routine GlideHome();  // the curves from where it is to home, 0.5 s
-
- private:
-  bool looping_ = false;
+  WorkLoopHold loop_;
 };
 
 class C_Hammer : public StairsTool {

@@ -359,8 +359,10 @@ TEST(StairsPicture, StagesOfTheStairs) {
 
 namespace {
 
-// From its spot in the loft, won through the registered play, back to the house.
-TEST(StairsFromTheHouse, WonFromItsSpot) {
+// From its spot in the loft, won through its registered play.
+class LoftChoreFromTheHouse : public ::testing::TestWithParam<E_Level> {};
+
+TEST_P(LoftChoreFromTheHouse, WonFromItsSpot) {
   WorldOptions o;
   o.screenWidth = 540;
   o.screenHeight = 960;
@@ -368,10 +370,16 @@ TEST(StairsFromTheHouse, WonFromItsSpot) {
   DevLevel::LoadPlayerData();
   DataManager::GameConfig()->FTUE_Room = ToString(RoomId::Loft);
   ASSERT_TRUE(house_play::BootHouse(w));
-  ASSERT_TRUE(house_play::OpenFromSpot(w, E_Level::stairs));
-  ASSERT_TRUE(PlayStairs(w));
+  ASSERT_TRUE(house_play::OpenFromSpot(w, GetParam()));
+  const chore_wins::Win* win = chore_wins::Find(GetParam());
+  ASSERT_NE(win, nullptr);
+  ASSERT_TRUE((*win)(w));
+  EXPECT_TRUE(PlayerData::IsDoneLevel(GetParam()));
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(StairsAndShelf, LoftChoreFromTheHouse,
+                         ::testing::Values(E_Level::stairs, E_Level::shelf));
 
 }  // namespace

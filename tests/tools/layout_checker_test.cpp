@@ -270,6 +270,25 @@ const Fault kBathroomFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Bathroom, LayoutFaults, ::testing::ValuesIn(kBathroomFaults));
 
+const Fault kShelfFaults[] = {
+    {"three show slots", [](json& d) { Comp(d, "C_ShelfMananger")["mh_point"].erase(3); },
+     "needs at least 4 things and 4 show slots, the layout gives 9 and 3", "shelf", "Shelf"},
+    {"the home beside the column",
+     [](json& d) { At(d, "Row/Home")["transform"]["position"][0] = -1; },
+     "its home is not at the x of show slot 0", "shelf", "Shelf"},
+    {"a place renamed",
+     [](json& d) { Comp(At(d, "Row/Home/Vase"), "C_ShelfObjMuver")["nameTarget"] = "PlaceJar"; },
+     "Shelf/Row/Home/Vase: its place must hold exactly one collider named PlaceJar", "shelf",
+     "Shelf"},
+    {"places so wide that a thing lands on its neighbour's",
+     [](json& d) {
+       Comp(At(d, "Case/Places/SpotTeddy/PlaceTeddy"), "BoxCollider")["size"] = {2, 1.2, 0.1};
+     },
+     "Shelf/Row/Home/Teddy: it also lands on the place of Books", "shelf", "Shelf"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shelf, LayoutFaults, ::testing::ValuesIn(kShelfFaults));
+
 // The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
 // (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
 // behind it.
