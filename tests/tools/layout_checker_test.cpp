@@ -289,6 +289,43 @@ const Fault kShelfFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Shelf, LayoutFaults, ::testing::ValuesIn(kShelfFaults));
 
+const Fault kRooftopFaults[] = {
+    {"the can's mouth in front of a held piece",
+     [](json& d) {
+       At(d, "CageScene/TrashView/Can/TrashCan")["transform"]["position"] = {0, 0.1, -3};
+     },
+     "no probe ray meets TrashCan first", "TumBirdCage", "BirdCage"},
+    {"fewer start points than trash in the cage",
+     [](json& d) {
+       auto& points = Comp(d, "C_Tum_BirdCageManager")["c_Tum_Trash_startTransform"];
+       points.erase(points.begin(), points.begin() + 3);
+     },
+     "fewer start points than pieces of trash", "TumBirdCage", "BirdCage"},
+    {"a picture among the cage floor's dirt spots",
+     [](json& d) {
+       At(d, "FloorScene/Spots")["children"].push_back(
+           {{"name", "Seed"}, {"components", {{{"type", "SpriteRenderer"}}}}});
+     },
+     "BirdCage/FloorScene/Spots/Seed: a child of mudsTf without a Mud", "TumBirdCage", "BirdCage"},
+    {"a piece bound for a bin that is not there",
+     [](json& d) {
+       Comp(At(d, "Items/Tin"), "C_TumTrash_ObjMove")["targetName"] = "GlassBinMouth";
+     },
+     "RooftopTrash/Items/Tin: no collider is named GlassBinMouth", "TumTrash", "RooftopTrash"},
+    {"a start point short",
+     [](json& d) { Comp(d, "C_TumTrashManager")["mh_startTransform"].erase(5); },
+     "mh_startTransform needs one start point per piece", "TumTrash", "RooftopTrash"},
+    {"the food bin's mouth spread over the bottle bin, nearer than its own",
+     [](json& d) {
+       json& mouth = At(d, "Bins/FoodBin/FoodBinMouth");
+       mouth["transform"]["position"] = {-1.85, 0.3, -1.3};
+       mouth["components"][0]["size"] = {3.5, 2.4, 0.2};
+     },
+     "RooftopTrash/Items/Bottle: held over its bin", "TumTrash", "RooftopTrash"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rooftop, LayoutFaults, ::testing::ValuesIn(kRooftopFaults));
+
 // The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
 // (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
 // behind it.
