@@ -1,10 +1,8 @@
 #include "chores/bedroom_loft_rooftop/c_bed_obj_muver.h"
 
 #include "chores/bedroom_loft_rooftop/c_bed_mananger.h"
-#include "engine/core/tween.h"
 #include "engine/core/type_registry.h"
 #include "foundation/event_dispatcher.h"
-#include "foundation/game_util.h"
 #include "house/c_saund_mananger.h"
 #include "house/toolkit/c_arrows.h"
 #include "house/toolkit/c_particle.h"
@@ -14,12 +12,6 @@ using engine::vec3;
 
 namespace {
 const engine::quat kIdentity(1, 0, 0, 0);
-
-void Pulse(engine::Transform* t, float x, float y) {
-  if (!t) return;
-  engine::Tweens::Kill(t, true);  // a pulse begun in the middle of another would end squashed
-  GameUtil::DoScale(t, x, y, 0.2f, 2);
-}
 }  // namespace
 
 void C_BedObjMuver::Awake() {
@@ -116,10 +108,10 @@ engine::Routine C_BedObjMuver::IEUsed() {
   });
   C_Particle::f_ActivParticle(transform()->position(), -0.5f, false);
   C_SaundMananger::f_SaundLevelClick(soundDefine, 1);
-  Pulse(transform(), 1, 0.9f);
+  MoverKit::Squash(transform(), 1, 0.9f);
   engine::Transform* holder = transform()->parent();
   if (c_target && holder) holder = holder->parent();
-  Pulse(holder, 1.05f, 0.95f);
+  MoverKit::Squash(holder, 1.05f, 0.95f);
   Landed();
 }
 

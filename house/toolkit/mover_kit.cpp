@@ -1,9 +1,13 @@
 #include "house/toolkit/mover_kit.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/tween.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "foundation/game_util.h"
 
 using engine::vec2;
 using engine::vec3;
@@ -41,6 +45,13 @@ engine::Routine MoverKit::GlideHome(engine::Transform* item, engine::AnimationCu
   co_await Motion(rate, [item, &x, &y](float t) {
     item->SetLocalPosition({x.Evaluate(t), y.Evaluate(t), item->localPosition().z});
   });
+}
+
+void MoverKit::Squash(engine::Transform* item, float x, float y) {
+  if (!item) return;
+  engine::Tweens::Kill(item, true);  // a pulse begun in the middle of another would end squashed
+  const vec3 s = item->localScale();
+  GameUtil::DoScale(item, std::copysign(x, s.x), std::copysign(y, s.y), 0.2f, 2);
 }
 
 void MoverKit::SetKey(engine::AnimationCurve& c, int i, float time, float value) {

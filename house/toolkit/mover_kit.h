@@ -58,6 +58,11 @@ class MoverKit {
   static engine::Routine GlideHome(engine::Transform* item, engine::AnimationCurve& x,
                                    engine::AnimationCurve& y, float rate);
 
+  // The squash pulse of a landing: local scale to (x, y, 1) and back, twice over 0.2 s, a pulse
+  // still running finished first. x and y take the signs the item's scale has, so a mirrored
+  // item stays mirrored instead of turning through 0.
+  static void Squash(engine::Transform* item, float x, float y);
+
   // The pointer in world space through the main camera (x, y; z 0); the origin without one.
   static engine::vec2 PointerWorld();
 
