@@ -147,6 +147,62 @@ TEST_P(TableLoftChore, EveryToolIntoTheBoxThenTheLidShut) {
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
+// Taps on the box while it folds, a tool pressed while the arm rises, a drop on another tool's
+// compartment, a release in mid-air, a second finger on a tool in flight and on the open box:
+// none of it counts, and the chore is still won once, with no work loop left on.
+TEST_P(TableLoftChore, MistakesAChildMakes) {
+  WorldOptions o;
+  o.seed = GetParam();
+  World w(o);
+  ChorePlay open(w);
+  auto* m = open.Open<C_TableLoftMananger>("tableLoft");
+  ASSERT_NE(m, nullptr);
+  ToolBox box(w, m);
+  ASSERT_TRUE(box.TapLid());
+  box.play.Tap(box.Lid(), 3);  // while it folds: its collider is off
+  box.play.Wait(1.3f);
+  EXPECT_EQ(box.lid()->_activ || box.lid()->_doneWork, false);
+  // The tool rides up; pressed before the arm is up it is not taken.
+  C_InstrumentMover* early = nullptr;
+  for (auto& t : m->c_instrument)
+    if (t->transform()->parent() == m->mh_instrumentParent->transform()) early = t.get();
+  ASSERT_NE(early, nullptr) << "one tool on the arm";
+  EXPECT_FALSE(early->_activ);
+  box.play.Drag(early->transform()->position(), ToolBox::Compartment(early));
+  EXPECT_FALSE(ToolBox::Landed(early));
+  C_InstrumentMover* t = box.WaitForTool();
+  ASSERT_EQ(t, early);
+  // Onto another tool's compartment, then over the wall: back on the arm each time.
+  C_InstrumentMover* other = nullptr;
+  for (auto& o2 : m->c_instrument)
+    if (o2.get() != t) other = o2.get();
+  for (vec3 wrong : {ToolBox::Compartment(other), vec3(-2, 3.6f, 0)}) {
+    box.play.Drag(t->transform()->position(), wrong);
+    ASSERT_TRUE(box.play.WaitFor([&] { return t->_activ; }, 1));
+    EXPECT_NEAR(t->transform()->position().x, t->_usedPos.x, 1e-4f);
+    EXPECT_EQ(m->_count, static_cast<int>(m->c_instrument.size()));
+  }
+  // Let go on its place, then pressed again (and the box tapped) while it flies.
+  box.play.Drag(t->transform()->position(), ToolBox::Compartment(t));
+  box.play.Tap(t->transform()->position());
+  box.play.Tap(box.Lid());
+  ASSERT_TRUE(box.play.WaitFor([&] { return ToolBox::Landed(t); }, 1.5f));
+  EXPECT_EQ(m->_count, static_cast<int>(m->c_instrument.size()) - 1);
+  // A landed tool stays where it is (once the box's squash is over).
+  box.play.Wait(0.5f);
+  const vec3 placed = t->transform()->position();
+  box.play.Drag(placed, vec3(0, -3, 0));
+  EXPECT_EQ(t->transform()->position(), placed);
+  for (size_t i = 1; i < m->c_instrument.size(); ++i) ASSERT_TRUE(box.PlaceNext());
+  ASSERT_TRUE(box.TapLid());
+  ASSERT_TRUE(box.play.WaitFor([] { return PlayerData::IsDoneLevel(E_Level::tableLoft); }, 2));
+  box.play.Tap(box.Lid());  // once more after the win: nothing
+  box.play.Wait(1.5f);
+  EXPECT_EQ(PlayerData::WinGameCount(), 1);
+  EXPECT_FALSE(LoopPlaying());
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, TableLoftChore, ::testing::Values(1u, 7u, 2024u));
 
 }  // namespace
@@ -186,6 +242,66 @@ TEST(TableLoftPicture, ShutOpenFilledShut) {
   ASSERT_TRUE(box.TapLid());
   w.Advance(1.5f);
   ASSERT_TRUE(box.play.Shot("table_loft_end.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The house with the loft shown and every dressing item owned (no gift dialog between).
+C_TableLoftMananger* OpenFromTheHouse(World& w) {
+  DevLevel::LoadPlayerData();
+  DataManager::GameConfig()->FTUE_Room = ToString(RoomId::Loft);
+  for (DessingType t : {DessingType::Hat, DessingType::Glass, DessingType::Shirt})
+    for (auto& item : InGameData::instance.GetDressingDatas(t)) item->SetUnlocked(true);
+  if (!house_play::BootHouse(w)) return nullptr;
+  house_play::UseReturningEndScreen();
+  if (!house_play::OpenFromSpot(w, E_Level::tableLoft)) return nullptr;
+  return OpenLevel();
+}
+
+WorldOptions Portrait() {
+  WorldOptions o;
+  o.screenWidth = 540;
+  o.screenHeight = 960;
+  return o;
+}
+
+TEST(TableLoftFromTheHouse, WonFromItsSpotAndBackInTheHouse) {
+  World w(Portrait());
+  C_TableLoftMananger* m = OpenFromTheHouse(w);
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(ToolBox(w, m).PlayAll());
+  ASSERT_TRUE(w.WaitUntil([] { return PlayerData::IsDoneLevel(E_Level::tableLoft); }, 4));
+  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 25));
+  EXPECT_TRUE(house_play::Spot(E_Level::tableLoft)->_clean);
+  EXPECT_EQ(PlayerData::WinGameCount(), 1);
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+// Left through the return button with a tool gliding back to the arm: the spot stays dirty,
+// the layout is gone and the house is quiet.
+TEST(TableLoftFromTheHouse, LeftHalfDoneTheSpotStaysDirty) {
+  World w(Portrait());
+  C_TableLoftMananger* m = OpenFromTheHouse(w);
+  ASSERT_NE(m, nullptr);
+  ToolBox box(w, m);
+  ASSERT_TRUE(box.TapLid());
+  ASSERT_TRUE(box.PlaceNext());
+  C_InstrumentMover* t = box.WaitForTool();
+  ASSERT_NE(t, nullptr);
+  w.Press(t->transform()->position());
+  w.MoveTo(vec3(0, 3.8f, 0), 6);
+  w.Release();
+  ASSERT_TRUE(
+      w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 2));
+  house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
+  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 8));
+  EXPECT_FALSE(house_play::Spot(E_Level::tableLoft)->_clean);
+  EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::tableLoft));
+  EXPECT_EQ(house_play::OpenLevel(E_Level::tableLoft), nullptr);
+  EXPECT_FALSE(LoopPlaying());
+  EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
 }  // namespace

@@ -326,6 +326,36 @@ const Fault kRooftopFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rooftop, LayoutFaults, ::testing::ValuesIn(kRooftopFaults));
 
+const Fault kTableLoftFaults[] = {
+    {"a lid with one picture",
+     [](json& d) { Comp(At(d, "Lid"), "C_Cap")["ms_capSprite"].erase(1); },
+     "TableLoft/Lid: C_Cap.ms_capSprite has 1 pictures; it needs exactly 2", "tableLoft",
+     "TableLoft"},
+    {"a box without tools",
+     [](json& d) { Comp(d, "C_TableLoftMananger")["c_instrument"] = json::array(); },
+     "c_instrument needs one tool or more", "tableLoft", "TableLoft"},
+    {"a tool without its compartment",
+     [](json& d) {
+       auto& box = At(d, "Box")["children"];
+       for (size_t i = 0; i < box.size(); ++i)
+         if (box[i]["name"] == "Saw") box.erase(i);
+       Comp(At(d, "ToolsWait/Saw"), "C_InstrumentMover")["c_target"] =
+           "TableLoft/Box/Hammer/Target";
+     },
+     "TableLoft/ToolsWait/Saw: no compartment collider is named Saw", "tableLoft", "TableLoft"},
+    {"a compartment in front of the held tool",
+     [](json& d) {
+       At(d, "Box/Wrench")["transform"]["position"] = {-0.56, 0.1, -4.5};
+     },
+     "TableLoft/ToolsWait/Wrench: held over TableLoft/Box/Wrench, no probe ray meets it first",
+     "tableLoft", "TableLoft"},
+    {"the holder off the arm",
+     [](json& d) { Comp(d, "C_TableLoftMananger")["mh_instrumentParent"] = "TableLoft/LidArrow"; },
+     "mh_instrumentParent is not on the arm", "tableLoft", "TableLoft"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TableLoft, LayoutFaults, ::testing::ValuesIn(kTableLoftFaults));
+
 // The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
 // (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
 // behind it.
