@@ -6,10 +6,14 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "foundation/data_manager.h"
+#include "foundation/in_game_data.h"
 #include "house/c_player_level_done.h"
+#include "house/c_return_button.h"
 #include "house/c_saund_mananger.h"
 #include "house/dev_level.h"
 #include "house/house_links.h"
+#include "tests/e2e/house_play.h"
 
 using engine::vec3;
 
@@ -20,6 +24,33 @@ LevelsManagerBase* ChorePlay::Open(const std::string& level) {
   if (dynamic_cast<C_PlayerLevelDone*>(HouseLinks::LevelDoneScreen()))
     HouseLinks::SetLevelDoneScreen(nullptr);
   return m;
+}
+
+LevelsManagerBase* ChorePlay::OpenFromTheHouse(engine::testing::World& w, RoomId room,
+                                               E_Level level) {
+  DevLevel::LoadPlayerData();
+  DataManager::GameConfig()->FTUE_Room = ToString(room);
+  for (DessingType t : {DessingType::Hat, DessingType::Glass, DessingType::Shirt})
+    for (auto& item : InGameData::instance.GetDressingDatas(t)) item->SetUnlocked(true);
+  if (!house_play::BootHouse(w)) return nullptr;
+  house_play::UseReturningEndScreen();
+  if (!house_play::OpenFromSpot(w, level)) return nullptr;
+  Level* l = house_play::OpenLevel(level);
+  return l ? l->mananger.get() : nullptr;
+}
+
+bool ChorePlay::LeaveThroughTheReturnButton(engine::testing::World& w) {
+  if (!w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 2))
+    return false;
+  house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
+  return w.WaitUntil(house_play::Interactive, 8);
+}
+
+engine::testing::WorldOptions ChorePlay::Portrait() {
+  engine::testing::WorldOptions o;
+  o.screenWidth = 540;
+  o.screenHeight = 960;
+  return o;
 }
 
 void ChorePlay::Drag(vec3 from, vec3 to, int frames) {

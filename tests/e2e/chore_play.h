@@ -19,6 +19,7 @@
 #include "engine/core/math.h"
 #include "engine/render/raster/image.h"
 #include "engine/testing/world.h"
+#include "foundation/level_ids.h"
 #include "house/levels_manager_base.h"
 
 class ChorePlay {
@@ -51,6 +52,19 @@ class ChorePlay {
     return w_.WaitUntil(condition, timeout);
   }
   void Wait(float seconds) { w_.Advance(seconds); }
+
+  // The house booted with the room shown and every dressing item owned (so no gift dialog comes
+  // between chores), the returning end-of-level screen in place, then the chore opened from its
+  // spot: its manager, or null. For the chores' from-the-house cases.
+  static LevelsManagerBase* OpenFromTheHouse(engine::testing::World& w, RoomId room, E_Level level);
+  template <class M>
+  static M* OpenFromTheHouse(engine::testing::World& w, RoomId room, E_Level level) {
+    return dynamic_cast<M*>(OpenFromTheHouse(w, room, level));
+  }
+  // The return button tapped once it is in place; true once the house takes taps again.
+  static bool LeaveThroughTheReturnButton(engine::testing::World& w);
+  // A phone held upright: 540 x 960.
+  static engine::testing::WorldOptions Portrait();
 
   // Error and exception lines logged so far.
   static int Errors();

@@ -13,10 +13,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/world.h"
-#include "foundation/data_manager.h"
-#include "foundation/in_game_data.h"
 #include "foundation/player_data.h"
-#include "house/c_return_button.h"
 #include "house/c_saund_mananger.h"
 #include "house/toolkit/c_arrows.h"
 #include "tests/e2e/chore_play.h"
@@ -104,15 +101,24 @@ bool LoopPlaying() {
   return s && s->mh_LevelsSaundLong_0 && s->mh_LevelsSaundLong_0->isPlaying();
 }
 
-class TableLoftChore : public ::testing::TestWithParam<uint32_t> {};
+WorldOptions Seeded(uint32_t seed) {
+  WorldOptions o;
+  o.seed = seed;
+  return o;
+}
+
+// The chore opened alone, with the seed of the case.
+class TableLoftChore : public ::testing::TestWithParam<uint32_t> {
+ protected:
+  void SetUp() override {
+    m = ChorePlay(w).Open<C_TableLoftMananger>("tableLoft");
+    ASSERT_NE(m, nullptr);
+  }
+  World w{Seeded(GetParam())};
+  C_TableLoftMananger* m = nullptr;
+};
 
 TEST_P(TableLoftChore, EveryToolIntoTheBoxThenTheLidShut) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
-  ChorePlay open(w);
-  auto* m = open.Open<C_TableLoftMananger>("tableLoft");
-  ASSERT_NE(m, nullptr);
   ToolBox box(w, m);
   const float down = m->ac_handMove.Evaluate(0), up = m->ac_handMove.Evaluate(1);
   EXPECT_TRUE(ArrowOn(box.lid()->mh_arrowParent.get()));
@@ -151,12 +157,6 @@ TEST_P(TableLoftChore, EveryToolIntoTheBoxThenTheLidShut) {
 // compartment, a release in mid-air, a second finger on a tool in flight and on the open box:
 // none of it counts, and the chore is still won once, with no work loop left on.
 TEST_P(TableLoftChore, MistakesAChildMakes) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
-  ChorePlay open(w);
-  auto* m = open.Open<C_TableLoftMananger>("tableLoft");
-  ASSERT_NE(m, nullptr);
   ToolBox box(w, m);
   ASSERT_TRUE(box.TapLid());
   box.play.Tap(box.Lid(), 3);  // while it folds: its collider is off
@@ -248,27 +248,12 @@ TEST(TableLoftPicture, ShutOpenFilledShut) {
 
 namespace {
 
-// The house with the loft shown and every dressing item owned (no gift dialog between).
 C_TableLoftMananger* OpenFromTheHouse(World& w) {
-  DevLevel::LoadPlayerData();
-  DataManager::GameConfig()->FTUE_Room = ToString(RoomId::Loft);
-  for (DessingType t : {DessingType::Hat, DessingType::Glass, DessingType::Shirt})
-    for (auto& item : InGameData::instance.GetDressingDatas(t)) item->SetUnlocked(true);
-  if (!house_play::BootHouse(w)) return nullptr;
-  house_play::UseReturningEndScreen();
-  if (!house_play::OpenFromSpot(w, E_Level::tableLoft)) return nullptr;
-  return OpenLevel();
-}
-
-WorldOptions Portrait() {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  return o;
+  return ChorePlay::OpenFromTheHouse<C_TableLoftMananger>(w, RoomId::Loft, E_Level::tableLoft);
 }
 
 TEST(TableLoftFromTheHouse, WonFromItsSpotAndBackInTheHouse) {
-  World w(Portrait());
+  World w(ChorePlay::Portrait());
   C_TableLoftMananger* m = OpenFromTheHouse(w);
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(ToolBox(w, m).PlayAll());
@@ -282,7 +267,7 @@ TEST(TableLoftFromTheHouse, WonFromItsSpotAndBackInTheHouse) {
 // Left through the return button with a tool gliding back to the arm: the spot stays dirty,
 // the layout is gone and the house is quiet.
 TEST(TableLoftFromTheHouse, LeftHalfDoneTheSpotStaysDirty) {
-  World w(Portrait());
+  World w(ChorePlay::Portrait());
   C_TableLoftMananger* m = OpenFromTheHouse(w);
   ASSERT_NE(m, nullptr);
   ToolBox box(w, m);
@@ -293,10 +278,7 @@ TEST(TableLoftFromTheHouse, LeftHalfDoneTheSpotStaysDirty) {
   w.Press(t->transform()->position());
   w.MoveTo(vec3(0, 3.8f, 0), 6);
   w.Release();
-  ASSERT_TRUE(
-      w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 2));
-  house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
-  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 8));
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
   EXPECT_FALSE(house_play::Spot(E_Level::tableLoft)->_clean);
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::tableLoft));
   EXPECT_EQ(house_play::OpenLevel(E_Level::tableLoft), nullptr);

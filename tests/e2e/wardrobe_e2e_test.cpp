@@ -10,10 +10,7 @@
 #include "chores/bedroom_loft_rooftop/c_cupboard_mananger.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/world.h"
-#include "foundation/data_manager.h"
-#include "foundation/in_game_data.h"
 #include "foundation/player_data.h"
-#include "house/c_return_button.h"
 #include "tests/e2e/chore_play.h"
 #include "tests/e2e/house_play.h"
 
@@ -239,28 +236,12 @@ TEST(WardrobePicture, StartMiddleEnd) {
   ASSERT_TRUE(p.play.Shot("wardrobe_end.png"));
 }
 
-// The house with the bedroom shown and every dressing item owned (no gift dialog between).
 C_CupboardMananger* OpenFromTheHouse(World& w) {
-  DevLevel::LoadPlayerData();
-  DataManager::GameConfig()->FTUE_Room = ToString(RoomId::Bedroom);
-  for (DessingType t : {DessingType::Hat, DessingType::Glass, DessingType::Shirt})
-    for (auto& item : InGameData::instance.GetDressingDatas(t)) item->SetUnlocked(true);
-  if (!house_play::BootHouse(w)) return nullptr;
-  house_play::UseReturningEndScreen();
-  if (!house_play::OpenFromSpot(w, E_Level::cupboard)) return nullptr;
-  Level* l = house_play::OpenLevel(E_Level::cupboard);
-  return l ? dynamic_cast<C_CupboardMananger*>(l->mananger.get()) : nullptr;
-}
-
-WorldOptions Portrait() {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  return o;
+  return ChorePlay::OpenFromTheHouse<C_CupboardMananger>(w, RoomId::Bedroom, E_Level::cupboard);
 }
 
 TEST(WardrobeFromTheHouse, WonFromItsSpotAndBackInTheHouse) {
-  World w(Portrait());
+  World w(ChorePlay::Portrait());
   C_CupboardMananger* m = OpenFromTheHouse(w);
   ASSERT_NE(m, nullptr);
   Wardrobe p(w, m);
@@ -274,7 +255,7 @@ TEST(WardrobeFromTheHouse, WonFromItsSpotAndBackInTheHouse) {
 
 // Left through the return button with a garment still gliding back to its slot.
 TEST(WardrobeFromTheHouse, LeftHalfDoneTheSpotStaysDirty) {
-  World w(Portrait());
+  World w(ChorePlay::Portrait());
   C_CupboardMananger* m = OpenFromTheHouse(w);
   ASSERT_NE(m, nullptr);
   Wardrobe p(w, m);
@@ -284,10 +265,7 @@ TEST(WardrobeFromTheHouse, LeftHalfDoneTheSpotStaysDirty) {
   w.Press(g->transform()->position());
   w.MoveTo(vec3(0, 3.8f, 0), 6);
   w.Release();
-  ASSERT_TRUE(
-      w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 2));
-  house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
-  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 8));
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
   EXPECT_FALSE(house_play::Spot(E_Level::cupboard)->_clean);
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::cupboard));
   EXPECT_EQ(house_play::OpenLevel(E_Level::cupboard), nullptr);
