@@ -19,19 +19,7 @@ C_Tum_Vacuum::C_Tum_Vacuum()
                  .fixedZ = false,
                  .followZ = 0}) {}
 
-int C_Tum_Vacuum::FlipFrame(float& time, size_t frames, float dt) {
-  time += kFramesPerSecond * dt;
-  int frame = static_cast<int>(time);
-  if (frame >= static_cast<int>(frames)) {
-    time = 0;
-    frame = 0;
-  }
-  return frame;
-}
-
-void C_Tum_Vacuum::ClearSprite() {
-  if (mh_spriteRenderer) mh_spriteRenderer->sprite = nullptr;
-}
+void C_Tum_Vacuum::ClearSprite() { ClearOverlay(mh_spriteRenderer.get()); }
 
 void C_Tum_Vacuum::EffectOff() {
   if (!vaccumPs) return;
@@ -83,12 +71,10 @@ void C_Tum_Vacuum::OnPressed() {
 void C_Tum_Vacuum::OnDragFrame() {
   OnPressed();
   StartLoop(WorkLoop::Vacuum);
-  if (_done) {
+  if (_done)
     ClearSprite();
-  } else if (!ms_sprite.empty() && mh_spriteRenderer) {
-    mh_spriteRenderer->sprite =
-        ms_sprite[size_t(FlipFrame(_time, ms_sprite.size(), engine::Time::deltaTime))];
-  }
+  else
+    FlipBook(_time, mh_spriteRenderer.get(), ms_sprite, engine::Time::deltaTime);
 }
 
 void C_Tum_Vacuum::ProbePoints(std::vector<engine::Transform*>& out) {
@@ -150,9 +136,7 @@ void C_Tum_AirView::OnMouseDown() {
 }
 
 void C_Tum_AirView::OnMouseDrag() {
-  if (ms_sprite.empty() || !mh_spriteRenderer) return;
-  mh_spriteRenderer->sprite =
-      ms_sprite[size_t(C_Tum_Vacuum::FlipFrame(_time, ms_sprite.size(), engine::Time::deltaTime))];
+  ScrubTool::FlipBook(_time, mh_spriteRenderer.get(), ms_sprite, engine::Time::deltaTime);
 }
 
 void C_Tum_AirView::OnMouseUp() {

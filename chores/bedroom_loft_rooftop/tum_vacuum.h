@@ -43,13 +43,8 @@ class C_Tum_Vacuum : public ScrubTool {
 
   static constexpr float kSlideRate = 1.2f;
   static constexpr float kReturnRate = 2;
-  static constexpr float kFramesPerSecond = 8;
   static constexpr float kDust1Gap = 0.35f;
   static constexpr float kDust2Gap = 0.2f;
-
-  // The flip-book of the vacuum and the air view: the clock advances by 8 frames a second and
-  // wraps to 0 past the last frame; the frame to show.
-  static int FlipFrame(float& time, size_t frames, float dt);
 
   // Its rays from where it is now; a collider tagged as dirt counts only with a Mud on it.
   RayProbe StrokeProbe(std::vector<engine::Transform*>* from = nullptr) override;

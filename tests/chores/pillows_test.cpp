@@ -2,7 +2,7 @@
 // its one step a frame on the spot under its earliest probe point, its loop on release and when
 // it is switched off under the finger; a pillow's spots (ready 0.1 s after it is called, their
 // boxes half again their pictures, back on the pillow wherever the row has carried it); the row
-// centring each pillow in turn; and the flip-book clock.
+// centring each pillow in turn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -173,26 +173,6 @@ TEST_F(Pillows, HeldWhenTheNextPillowComesItWorksOn) {
   EXPECT_FALSE(v->IsRoutineRunning("IEReturn"));
   w.Release();
   EXPECT_TRUE(v->IsRoutineRunning("IEReturn"));
-}
-
-TEST(TumFlipBook, EightFramesASecondWrappingAfterTheLast) {
-  struct Case {
-    float time, dt;
-    size_t frames;
-    int frame;
-    float after;
-  };
-  const Case cases[] = {
-      {0, 1 / 16.0f, 3, 0, 0.5f},                              // half a frame in
-      {0.5f, 1 / 16.0f, 3, 1, 1}, {2.5f, 1 / 16.0f, 3, 0, 0},  // past the last: back to 0
-      {0, 0.5f, 3, 0, 0},                                      // 4 frames at once: wrapped
-      {1.9f, 0.1f, 5, 2, 2.7f},
-  };
-  for (const Case& c : cases) {
-    float t = c.time;
-    EXPECT_EQ(C_Tum_Vacuum::FlipFrame(t, c.frames, c.dt), c.frame) << c.time << " " << c.dt;
-    EXPECT_NEAR(t, c.after, 1e-5f) << c.time << " " << c.dt;
-  }
 }
 
 }  // namespace
