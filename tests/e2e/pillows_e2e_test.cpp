@@ -9,13 +9,9 @@
 #include "chores/bedroom_loft_rooftop/tum_vacuum.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/world.h"
-#include "foundation/data_manager.h"
-#include "foundation/in_game_data.h"
 #include "foundation/player_data.h"
 #include "house/c_preloader.h"
-#include "house/c_return_button.h"
 #include "house/c_saund_mananger.h"
-#include "house/dev_level.h"
 #include "house/toolkit/mud.h"
 #include "tests/e2e/chore_play.h"
 #include "tests/e2e/chore_wins.h"
@@ -190,15 +186,8 @@ TEST_P(PillowChore, AChildsMistakesStillWin) {
 INSTANTIATE_TEST_SUITE_P(Seeds, PillowChore, ::testing::Values(1u, 9u, 2024u));
 
 C_TumWashPillowManager* OpenFromTheHouse(World& w) {
-  DevLevel::LoadPlayerData();
-  DataManager::GameConfig()->FTUE_Room = ToString(RoomId::Tum);
-  for (DessingType t : {DessingType::Hat, DessingType::Glass, DessingType::Shirt})
-    for (auto& item : InGameData::instance.GetDressingDatas(t)) item->SetUnlocked(true);
-  if (!house_play::BootHouse(w)) return nullptr;
-  house_play::UseReturningEndScreen();
-  if (!house_play::OpenFromSpot(w, E_Level::TumWashPillow)) return nullptr;
-  Level* l = house_play::OpenLevel(E_Level::TumWashPillow);
-  return l ? dynamic_cast<C_TumWashPillowManager*>(l->mananger.get()) : nullptr;
+  return ChorePlay::OpenFromTheHouse<C_TumWashPillowManager>(w, RoomId::Tum,
+                                                             E_Level::TumWashPillow);
 }
 
 TEST(PillowsFromTheHouse, WonFromItsSpotAndBackInTheHouse) {
@@ -224,10 +213,7 @@ TEST(PillowsFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndQuiet) {
   w.Frames(10);
   ASSERT_EQ(Loop(), "Saund/Bedroom/Floor/Vacuum");
   w.Release();
-  ASSERT_TRUE(
-      w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 2));
-  house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
-  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 8));
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
   EXPECT_FALSE(house_play::Spot(E_Level::TumWashPillow)->_clean);
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::TumWashPillow));
   EXPECT_EQ(house_play::OpenLevel(E_Level::TumWashPillow), nullptr);
