@@ -4,6 +4,7 @@
 
 #include "bench/chore_figures.h"
 #include "chores/bathroom_game_greenhouse/flower_pots.h"
+#include "chores/bathroom_game_greenhouse/harvest.h"
 #include "chores/bathroom_game_greenhouse/watering_can.h"
 #include "engine/core/engine.h"
 
@@ -50,4 +51,23 @@ BENCH_FIGURE(frame_chauhoa) {
     for (auto& p : *list) pots.push_back(p.get());
   WaterAll(w, t, m->binhNuoc.get(), pots);
   t.Print("chauhoa");
+}
+
+BENCH_FIGURE(level_load_thuhoach) { bench::LevelLoad(E_Level::thuhoach, "thuhoach"); }
+
+// The vegetables into the basket, the seedlings into the plots, the can over each seedling.
+BENCH_FIGURE(frame_thuhoach) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<ThuHoachManager*>(DevLevel::Start("thuhoach"));
+  w.Advance(0.6f);
+  bench::FrameTimes t;
+  for (auto& v : m->items) t.Drag(w, v->transform()->position(), Over(m->ro.get()), 30, 50);
+  w.Advance(1.2f);
+  std::vector<engine::Component*> seeds;
+  for (TuiMam* bag : {m->tuiMamCarot.get(), m->tuiMamCuCai.get()})
+    for (auto& s : bag->mamItems) seeds.push_back(s.get());
+  for (size_t i = 0; i < seeds.size() && i < m->mamTargets.size(); ++i)
+    t.Drag(w, seeds[i]->transform()->position(), Over(m->mamTargets[i].get()), 30, 50);
+  WaterAll(w, t, m->binhNuoc.get(), seeds);
+  t.Print("thuhoach");
 }

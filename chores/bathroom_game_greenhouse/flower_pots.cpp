@@ -54,16 +54,11 @@ void ChauHoaItem::OnLetGo() {
 }
 
 RayProbe ChauHoaItem::DropProbe() const {
-  RayProbe p = ItemMove::DropProbe();
-  const std::string name = collideName;
-  // A pot already taken lets the probe go on with the next ray.
-  p.match = [name](const engine::RaycastHit& h) {
-    if (h.gameObject->name != name) return false;
+  return DropProbeWhere([](const engine::RaycastHit& h) {
     auto* pot = h.gameObject->GetComponent<ChauHoaTarget>();
     ChauHoaManager* m = ChauHoaManager::instance.get();
     return pot && m && !m->CheckHadCellId(pot->id);
-  };
-  return p;
+  });
 }
 
 void ChauHoaItem::OnHit(const engine::RaycastHit& hit) {

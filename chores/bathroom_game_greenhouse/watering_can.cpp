@@ -50,8 +50,7 @@ void BinhNuoc::OnDisable() { StopWatering(); }
 
 void BinhNuoc::StopWatering() {
   StopRoutine("IEWater");
-  if (loopOwned_) C_SaundMananger::f_SaundLongDone();
-  loopOwned_ = false;
+  loop_.Stop();
 }
 
 void BinhNuoc::ActiveGame(IDoneTuoiNuoc* iDoneTuoiNuoc) {
@@ -142,7 +141,7 @@ void BinhNuoc::Used(BinhNuocTarget* target) {
 engine::Routine BinhNuoc::IEWater(BinhNuocTarget* target) {
   engine::Ref<BinhNuocTarget> plant = target;
   co_await engine::Seconds{0.3f};
-  if (C_SaundMananger::f_SaundLevelLong(WorkLoop::Watering, 1)) loopOwned_ = true;
+  loop_.Start(WorkLoop::Watering);
   if (!plant || plant->waterPsPoints.empty() || !waterPs) co_return;
   const int n = static_cast<int>(plant->waterPsPoints.size());
   int i = engine::Random::Range(0, n);
@@ -173,8 +172,7 @@ void BinhNuoc::HandleAnimComplete(engine::TrackEntry* trackEntry) {
       self->anim->state()->SetAnimation(0, kIdle, true);
   });
   BinhNuocTarget* watered = binhNuocTarget.get();
-  // The chore stops the loop with its report.
-  loopOwned_ = false;
+  loop_.Stop();  // the chore stops it with the report as well
   if (IDoneTuoiNuoc* r = doneTuoiNuoc.get()) r->DoneTuoiNuoc(watered);
 }
 

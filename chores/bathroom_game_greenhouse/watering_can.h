@@ -15,6 +15,7 @@
 #include "engine/render/skeleton.h"
 #include "house/toolkit/mover_kit.h"
 #include "house/toolkit/receiver.h"
+#include "house/toolkit/work_loop_hold.h"
 
 class BinhNuocTarget;
 
@@ -72,6 +73,6 @@ class BinhNuoc : public engine::Behaviour {
   engine::Routine IEWater(BinhNuocTarget* target);
   void StopWatering();
   bool pouring_ = false;    // from the arrival at a plant to the end of the pour
-  bool loopOwned_ = false;  // this can put the watering loop on
+  WorkLoopHold loop_;  // the watering loop, when this can put it on
   int completeToken_ = -1;
 };

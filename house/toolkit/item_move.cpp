@@ -112,6 +112,14 @@ RayProbe ItemMove::DropProbe() const {
   return RayProbe::Five(c, box, transform()->forward(), MoverKit::MatchName(collideName));
 }
 
+RayProbe ItemMove::DropProbeWhere(std::function<bool(const engine::RaycastHit&)> free) const {
+  RayProbe p = ItemMove::DropProbe();
+  p.match = [name = collideName, free = std::move(free)](const engine::RaycastHit& h) {
+    return h.gameObject && h.gameObject->name == name && free(h);
+  };
+  return p;
+}
+
 int ItemMove::Probe() const { return DropProbe().Cast(); }
 
 // The probe runs at the start depth; the item keeps its held depth for the flight or return.

@@ -3,6 +3,7 @@
 // (stars, squash, a report to IItemDoneMove) or flies back to where it started. Every step is
 // virtual, so chores derive their special items from it.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -64,6 +65,9 @@ class ItemMove : public DragFlow {
   void SetManager(LevelsManagerBase* levelsManagerBase) { mLevelManager = levelsManagerBase; }
   // Five rays from 2 units in front of the item, for a collider named collideName.
   RayProbe DropProbe() const override;
+  // The same five rays, a ray's collider named collideName counting only when `free` says so
+  // (a cell or pot already taken lets the probe go on with the next ray).
+  RayProbe DropProbeWhere(std::function<bool(const engine::RaycastHit&)> free) const;
   // The drop probe alone: the index of the first ray that meets collideName nearest, or -1.
   int Probe() const;
 
