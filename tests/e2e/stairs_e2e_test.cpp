@@ -359,7 +359,7 @@ TEST(StairsPicture, StagesOfTheStairs) {
 
 namespace {
 
-// From its spot in the loft, won through its registered play.
+// From its spot in the loft, won through its registered play, and back in the house.
 class LoftChoreFromTheHouse : public ::testing::TestWithParam<E_Level> {};
 
 TEST_P(LoftChoreFromTheHouse, WonFromItsSpot) {
@@ -370,11 +370,15 @@ TEST_P(LoftChoreFromTheHouse, WonFromItsSpot) {
   DevLevel::LoadPlayerData();
   DataManager::GameConfig()->FTUE_Room = ToString(RoomId::Loft);
   ASSERT_TRUE(house_play::BootHouse(w));
+  house_play::UseReturningEndScreen();
   ASSERT_TRUE(house_play::OpenFromSpot(w, GetParam()));
   const chore_wins::Win* win = chore_wins::Find(GetParam());
   ASSERT_NE(win, nullptr);
   ASSERT_TRUE((*win)(w));
   EXPECT_TRUE(PlayerData::IsDoneLevel(GetParam()));
+  // Back in the house through the end-of-level screen (a stand-in that returns by itself).
+  EXPECT_TRUE(w.WaitUntil(house_play::Interactive, 25));
+  EXPECT_TRUE(house_play::Spot(GetParam())->_clean);
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
