@@ -129,15 +129,9 @@ void ScrubTool::OnDisable() {
   if (state_.wobbling) ResetWobble();
 }
 
-void ScrubTool::StartLoop(WorkLoop loop) {
-  if (C_SaundMananger::f_SaundLevelLong(loop, 1)) loop_ = true;
-}
+void ScrubTool::StartLoop(WorkLoop loop) { loop_.Start(loop); }
 
-void ScrubTool::StopLoop() {
-  if (!loop_) return;
-  loop_ = false;
-  C_SaundMananger::f_SaundLongDone();
-}
+void ScrubTool::StopLoop() { loop_.Stop(); }
 
 void ScrubTool::StartWobble() {
   if (settings_.wobble == Wobble::None) return;

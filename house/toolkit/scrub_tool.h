@@ -30,6 +30,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "house/sound_define.h"
 #include "house/toolkit/mover_kit.h"
+#include "house/toolkit/work_loop_hold.h"
 
 class ScrubTool : public engine::Behaviour {
  public:
@@ -106,7 +107,7 @@ class ScrubTool : public engine::Behaviour {
   // ResetWork and when it is switched off.
   void StartLoop(WorkLoop loop);
   void StopLoop();
-  bool owningLoop() const { return loop_; }
+  bool owningLoop() const { return loop_.on(); }
 
   // A flip-book overlay while the tool works: the clock runs at 8 frames a second and the
   // overlay shows frame floor(clock); past the last frame the clock starts again at frame 0.
@@ -160,5 +161,5 @@ class ScrubTool : public engine::Behaviour {
   void StartWobble();
   Settings settings_;
   engine::Tween wobble_;
-  bool loop_ = false;
+  WorkLoopHold loop_;
 };
