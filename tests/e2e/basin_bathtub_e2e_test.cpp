@@ -246,7 +246,17 @@ TEST(BasinPicture, TheSpotsTurnCleanWhereTheyLay) {
   const raster::Image start = Renderer::frame();
   std::vector<vec3> spots;
   for (Transform* c : m->mudsTf->children()) spots.push_back(c->position());
-  ASSERT_TRUE(PutAway(w, m->basinItems));
+  // A thing held near its place: it is bigger in the hand and its ghost shows on the shelf.
+  ItemMove& held = *m->basinItems[0];
+  w.Press(held.transform()->position());
+  w.MoveTo(PlaceOf(held) + vec3(0.4f, -0.9f, 0), 12);
+  ASSERT_TRUE(play.Shot("basin_held.png"));
+  EXPECT_TRUE(held.target->mh_target->activeSelf());
+  w.MoveTo(PlaceOf(held), 2);
+  w.Release();
+  ASSERT_TRUE(w.WaitUntil([&] { return m->count == int(m->basinItems.size()) - 1; }, 2));
+  for (size_t i = 1; i < m->basinItems.size(); ++i)
+    ASSERT_TRUE(DragThing(w, *m->basinItems[i], PlaceOf(*m->basinItems[i])));
   Mud& first = *m->mudsTf->GetChild(0)->gameObject()->GetComponent<Mud>();
   ASSERT_TRUE(w.WaitUntil([&] { return m->basinWish->active; }, 2));
   w.Press(m->basinWish->transform()->position());
