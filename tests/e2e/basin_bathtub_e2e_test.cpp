@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chores/bathroom_game_greenhouse/basin_manager.h"
+#include "chores/bathroom_game_greenhouse/bathroom_spots.h"
 #include "chores/bathroom_game_greenhouse/bathtub_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
@@ -80,10 +81,14 @@ TEST_P(BasinChore, PlaysToItsRecordedWin) {
   for (size_t i = 0; i < n; ++i) {
     EXPECT_FALSE(brush.active);
     EXPECT_EQ(brush.transform()->localPosition(), parked) << "the brush waits for the last thing";
+    bathroom::ForEachMud(m->mudsTf.get(), [](Mud& s) {
+      EXPECT_EQ(s.mud.get(), nullptr) << "no spot is started before the last thing is in";
+    });
     ASSERT_TRUE(DragThing(w, *m->basinItems[i], PlaceOf(*m->basinItems[i])));
     EXPECT_EQ(m->count, int(n - i - 1));
   }
   EXPECT_EQ(m->countMud, m->mudsTf->childCount());
+  bathroom::ForEachMud(m->mudsTf.get(), [&](Mud& s) { EXPECT_EQ(s.mud.get(), m); });
   ASSERT_TRUE(ScrubAll(w, brush, m->mudsTf.get()));
   EXPECT_EQ(m->countMud, 0);
   EXPECT_TRUE(m->isDoneMud);

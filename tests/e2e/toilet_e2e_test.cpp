@@ -187,6 +187,9 @@ TEST(ToiletPicture, TheBowlPassesItsFiveStates) {
   w.Advance(0.3f);
   ASSERT_TRUE(play.Shot("toilet_3_bleach.png"));
   const Color bleach = ChorePlay::PixelAt(Renderer::frame(), water);
+  ASSERT_TRUE(w.WaitUntil([&] { return m->toiletButton->active; }, 3));
+  w.Advance(0.3f);
+  ASSERT_TRUE(play.Shot("toilet_flush_armed.png"));
   ASSERT_TRUE(Flush(w, *m));
   w.Advance(0.5f);
   ASSERT_TRUE(play.Shot("toilet_4_flush.png"));
