@@ -14,6 +14,7 @@
 #include "foundation/game_util.h"
 #include "foundation/level_ids.h"
 #include "foundation/player_data.h"
+#include "foundation/saturating.h"
 #include "house/c_button_hause.h"
 #include "house/c_game_mananger.h"
 #include "house/spine_util.h"
@@ -148,7 +149,7 @@ engine::Routine C_PlayerLevelDone::IEActivAnimation(int rId, C_Level* /*cLevel*/
   coroutineShowButtons = StartRoutine("ShowButtons", ShowButtons());
   hintRewardCo = StartRoutine("HintRewardBtn", HintRewardBtn());
 
-  PlayerData::SetStarAmount(PlayerData::StarAmount() + 1);
+  PlayerData::SetStarAmount(AddSaturating(PlayerData::StarAmount(), 1));
   if (curStarTxt) curStarTxt->SetText(std::to_string(PlayerData::StarAmount()));
   Back();
 }
@@ -245,7 +246,7 @@ void C_PlayerLevelDone::OnReward() {
         *granted = true;
         C_PlayerLevelDone* s = self.get();
         if (!s || run != s->run_) {  // the screen went on: the stars are still the player's
-          PlayerData::SetStarAmount(PlayerData::StarAmount() + 10);
+          PlayerData::SetStarAmount(AddSaturating(PlayerData::StarAmount(), 10));
           return;
         }
         if (s->rewardBtn) s->rewardBtn->SetEnabled(false);
@@ -267,7 +268,7 @@ void C_PlayerLevelDone::AddStar(int starMore) {
     rewardBtn->transform()->SetLocalScale(engine::vec3(1));
     if (engine::CanvasGroup* g = GroupOf(rewardBtn.get())) engine::DOFade(g, 0.7f, 0.1f);
   }
-  PlayerData::SetStarAmount(PlayerData::StarAmount() + starMore);
+  PlayerData::SetStarAmount(AddSaturating(PlayerData::StarAmount(), starMore));
   if (curStarTxt) {
     curStarTxt->SetText(std::to_string(PlayerData::StarAmount()));
     const int run = run_;

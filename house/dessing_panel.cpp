@@ -13,6 +13,7 @@
 #include "foundation/in_game_data.h"
 #include "foundation/object_pool.h"
 #include "foundation/player_data.h"
+#include "foundation/saturating.h"
 #include "house/c_hause_mananger.h"
 #include "house/c_player_level_done.h"
 #include "house/spine_util.h"
@@ -228,7 +229,7 @@ void DessingPanel::OnMoreStar() {
       [granted](AdEvent e, AdType) {
         if (e != AdEvent::ShowSuccess || *granted) return;
         *granted = true;
-        PlayerData::SetStarAmount(PlayerData::StarAmount() + 10);
+        PlayerData::SetStarAmount(AddSaturating(PlayerData::StarAmount(), 10));
       },
       "DressingReward", "more_star");
 }

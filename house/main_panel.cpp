@@ -11,6 +11,7 @@
 #include "foundation/game_util.h"
 #include "foundation/in_game_data.h"
 #include "foundation/player_data.h"
+#include "foundation/saturating.h"
 #include "house/c_saund_mananger.h"
 #include "house/spine_util.h"
 
@@ -99,7 +100,7 @@ void MainPanel::IncReaseStar() {
   engine::Ref<MainPanel> self = this;
   engine::DOScale(starGo2->transform(), 1.2f, 0.5f).OnComplete([self] {
     if (!self || !self->starGo2) return;
-    PlayerData::SetStarAmount(PlayerData::StarAmount() + 1);
+    PlayerData::SetStarAmount(AddSaturating(PlayerData::StarAmount(), 1));
     if (self->starAmountTxt2)
       self->starAmountTxt2->SetText(std::to_string(PlayerData::StarAmount()));
     engine::DOScale(self->starGo2->transform(), 1, 0.5f);

@@ -6,13 +6,14 @@
 #include "engine/core/type_registry.h"
 #include "foundation/data_manager.h"
 #include "foundation/debug_mode.h"
+#include "foundation/saturating.h"
 
 void VersionInfo::Awake() {
   if (!button) button = GetComponent<engine::Button>();
   engine::Ref<VersionInfo> self = this;
   if (button)
     button->onClick.AddListener([] {
-      DebugMode::SetCount(DebugMode::Count() + 1);
+      DebugMode::SetCount(AddSaturating(DebugMode::Count(), 1));
       engine::Log::Info("VersionInfo " + std::to_string(DebugMode::Count()) + " click");
     });
   loadedSubscription_ = DataManager::OnLoaded.Add([self] {

@@ -3,13 +3,18 @@
 // feedback answers, the end-game offer, the switches and the gift bar.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <optional>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/skeleton.h"
+#include "foundation/level_ids.h"
 #include "foundation/player_data.h"
+#include "house/c_player_level_done.h"
 #include "house/dessing_panel.h"
 #include "house/dialog_manager.h"
 #include "house/dialogs.h"
@@ -232,6 +237,67 @@ TEST(MainPanel, SwitchesStarsAndTheGiftBar) {
   EXPECT_TRUE(s.DressingRoomOpen());
   s.w.Advance(1);
   EXPECT_NEAR(p->chooseCharacterBtn->transform()->localScale().x, 1, 1e-4f);
+}
+
+class Host : public Behaviour {};
+
+// A balance at the top of the counter stays there on every way stars are won, instead of
+// wrapping round to a negative balance that would lock every bought item.
+TEST(Stars, EveryGainStopsAtTheTopOfTheCounter) {
+  struct Case {
+    const char* name;
+    std::vector<bool> video;  // rewarded shows taken, in order
+    std::function<void(GameScreens&)> earn;
+  };
+  const auto win = [](GameScreens& s) {
+    C_PlayerLevelDone::returnWinLevel = [](int, int) {};
+    C_PlayerLevelDone::roomNameSource = [] { return std::string("Room"); };
+    GameObject::Create("Chore")->AddComponent<Host>()->StartRoutine(
+        C_PlayerLevelDone::mc_thic->IEActivAnimation(int(RoomId::Room), nullptr,
+                                                     int(E_Level::shoes)));
+    s.w.Advance(4.5f);  // the walk-in and the wait for the buttons
+  };
+  const Case cases[] = {
+      {"the end screen's star", {}, win},
+      {"the end screen's continue",
+       {},
+       [&](GameScreens& s) {
+         win(s);
+         C_PlayerLevelDone::mc_thic->continueBtn->Press();
+       }},
+      {"the end screen's video",
+       {true},
+       [&](GameScreens& s) {
+         win(s);
+         C_PlayerLevelDone::mc_thic->rewardBtn->Press();
+       }},
+      {"the end screen's video that ends after the screen is gone",
+       {true},
+       [&](GameScreens& s) {
+         win(s);
+         C_PlayerLevelDone::mc_thic->rewardBtn->Press();
+         s.w.Frames(1);
+         Destroy(C_PlayerLevelDone::mc_thic->gameObject());
+       }},
+      {"the dressing room's video",
+       {true},
+       [](GameScreens& s) {
+         s.OpenDressingRoom();
+         DessingPanel::instance->moreStarBtn->Press();
+       }},
+      {"the star flying to the chore's counter",
+       {},
+       [](GameScreens&) { MainPanel::instance->IncReaseStar(); }},
+  };
+  constexpr int kTop = std::numeric_limits<int>::max();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameScreens s(c.video);
+    PlayerData::SetStarAmount(kTop);
+    c.earn(s);
+    s.w.Advance(5);
+    EXPECT_EQ(PlayerData::StarAmount(), kTop);
+  }
 }
 
 }  // namespace
