@@ -7,6 +7,8 @@
 #include "chores/bedroom_loft_rooftop/c_clothes_mover.h"
 #include "chores/bedroom_loft_rooftop/c_clothes_target.h"
 #include "chores/bedroom_loft_rooftop/c_cupboard_mananger.h"
+#include "chores/bedroom_loft_rooftop/c_mirror_mananger.h"
+#include "chores/bedroom_loft_rooftop/c_mirror_tools.h"
 #include "engine/core/engine.h"
 
 BENCH_FIGURE(level_load_bed) { bench::LevelLoad(E_Level::bed, "bed"); }
@@ -48,4 +50,38 @@ BENCH_FIGURE(frame_cupboard) {
     t.Drag(w, g->transform()->position(), to, 20, 20);
   }
   t.Print("cupboard");
+}
+
+BENCH_FIGURE(level_load_mirror) { bench::LevelLoad(E_Level::mirror, "mirror"); }
+
+// The sponge rubbed to and fro over the patches until twelve bubbles stand, then the rag over
+// bubble after bubble until the mirror is clean.
+BENCH_FIGURE(frame_mirror) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_MirrorMananger*>(DevLevel::Start("mirror"));
+  C_WashingMirror* sponge = m->c_washingMirror.get();
+  C_RegMirror* rag = m->c_regMirror.get();
+  w.Advance(1.5f);
+  bench::FrameTimes t;
+  const engine::vec3 off = sponge->mh_ray->position() - sponge->transform()->position();
+  w.Press(sponge->transform()->position());
+  for (int i = 0; i < 400 && sponge->_count < C_WashingMirror::kBubbles; ++i) {
+    const engine::vec3 at = m->mh_mud[size_t(i / 8) % m->mh_mud.size()]->transform()->position();
+    t.Time(1, [&](int) { w.MoveTo(at - off + engine::vec3(i % 2 ? 0.55f : -0.55f, 0, 0), 1); });
+    t.Time(14, [&](int) { w.Frames(1); });
+  }
+  w.Release();
+  w.WaitUntil([&] { return rag->_activ; }, 5);
+  w.Press(rag->transform()->position());
+  for (int i = 0; i < 2000 && m->_count > 0; ++i) {
+    engine::vec3 at{0};
+    for (auto& b : sponge->c_buble)
+      if (!b->IsClean()) {
+        at = b->transform()->position();
+        break;
+      }
+    t.Time(1, [&](int) { w.MoveTo(at + engine::vec3(i % 2 ? 0.35f : -0.35f, 0, 0), 1); });
+  }
+  w.Release();
+  t.Print("mirror");
 }

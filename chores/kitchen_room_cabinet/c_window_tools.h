@@ -15,35 +15,21 @@
 #include "house/toolkit/process_bar.h"
 #include "house/toolkit/receiver.h"
 #include "house/toolkit/scrub_tool.h"
+#include "house/toolkit/soap_bubble.h"
+#include "house/toolkit/soap_sponge.h"
 #include "house/toolkit/tool_surface.h"
 
 // What the window's tools tell their chore: the sponge has left, a bubble is wiped out.
-class IWindowSteps {
- public:
-  virtual ~IWindowSteps() = default;
-  virtual void ActivReg() = 0;
-  virtual void AddCount() = 0;
-};
+using IWindowSteps = ISoapSteps;
 
-// A soap bubble left by the sponge; the rag's surface. Resting at its parent's origin, collider
-// off, until the sponge places it; wipeable once the sponge is done.
-class C_BubleWindow : public engine::Behaviour, public ToolSurface {
+// A soap bubble left by the sponge; the rag's surface. Wipeable once the sponge is done.
+class C_BubleWindow : public SoapBubble {
  public:
   Receiver<IWindowSteps> c_windowMananger;
-  engine::Ref<engine::Transform> mh_buble;  // the picture; its scale animates
-  engine::Ref<engine::SpriteRenderer> mh_spriteRenderer;
-  std::vector<engine::SpriteRef> ms_sprite;
-  engine::AnimationCurve ac_activBuble;  // picture scale while it grows in
-  engine::AnimationCurve ac_workBuble;   // the pulse that follows, repeated
-  engine::Color _color{1, 1, 1, 1};      // its alpha is the wipe state
 
-  void StartGame();
-  void ActivBuble(engine::Transform* ray, float delayTime);
   // One wipe: alpha - 0.15 while above 0.3; the wipe after that counts the bubble (the 6th
   // from opaque) and parks it. True for the counting wipe.
   bool ClearBuble() { return Apply(kWipe); }
-  void EnableCollide();
-  void ReloadedScale();
 
   bool Apply(float amount) override;
   float Progress() const override;
@@ -51,48 +37,31 @@ class C_BubleWindow : public engine::Behaviour, public ToolSurface {
 
   static constexpr float kWipe = 0.15f;
 
+ protected:
+  void OnReset() override { counted_ = false; }
+
  private:
-  engine::Routine IEDelay(engine::Ref<engine::Transform> ray, float delayTime);
-  engine::Routine IEActivBuble();
-  engine::Routine IEWorkBuble();
-  void SetCollide(bool on);
   bool counted_ = false;
 };
 
 // The sponge: every accepted step over the dirt leaves a bubble, at most one per 0.2 s; at the
 // 25th it is done, and the release sends it home and out of view.
-class C_WashingWindow : public ScrubTool {
+class C_WashingWindow : public SoapSponge<C_BubleWindow> {
  public:
   C_WashingWindow();
 
   Receiver<IWindowSteps> c_WindowMananger;
-  std::vector<engine::Ref<C_BubleWindow>> c_buble;  // exactly 25, handed out in order
-  engine::Ref<engine::GameObject> mh_particle;      // only ever hidden
-  engine::Ref<engine::Transform> mh_ray;            // the probe point
-  engine::AnimationCurve ac_startPosX;              // slide in (t up) and out (t down)
-  engine::AnimationCurve ac_returnPosX;
-  engine::AnimationCurve ac_returnPosY;
-  engine::Ref<ProcessBar> processBar;
-  engine::Ref<Dusts> soaps;
-  int _bubleCount = 0;  // the next bubble
-  int _count = 0;       // bubbles made
-  bool& _activ = state_.active;
-  engine::vec2& mouseDragPos = state_.lastStep;
+  engine::Ref<engine::GameObject> mh_particle;  // only ever hidden
 
   static constexpr int kBubbles = 25;
 
   void ActivGame();
 
  protected:
-  void ProbePoints(std::vector<engine::Transform*>& out) override { out.push_back(mh_ray.get()); }
-  Stroke OnHit(engine::GameObject* hit, engine::Transform* probe, engine::vec3 at) override;
   void OnNoHit(bool anyCollider) override;
   void OnReleased() override;
-
- private:
-  engine::Routine IEActivGame();
-  engine::Routine IEReturn();
-  engine::Routine IEDoneWork();
+  void OnReady(bool first) override;
+  void OnLeft() override;
 };
 
 // The rag: wipes the bubbles, bobbing while it works. It stays active while it glides home, so

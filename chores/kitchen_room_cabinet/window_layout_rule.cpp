@@ -16,28 +16,6 @@ using engine::vec3;
 
 namespace {
 
-// The tool moved (in x and y) so its first probe point is over goal; what its stroke meets
-// first; the tool put back.
-GameObject* StrokeAt(ScrubTool& tool, vec3 goal) {
-  engine::Transform* tf = tool.transform();
-  const vec3 was = tf->position();
-  RayProbe p = tool.StrokeProbe();
-  if (p.origins.empty()) return nullptr;
-  tf->SetPosition(was + vec3(goal.x - p.origins[0].x, goal.y - p.origins[0].y, 0));
-  p = tool.StrokeProbe();
-  p.match = [](const engine::RaycastHit&) { return true; };  // the nearest, whatever it is
-  engine::RaycastHit hit;
-  const bool met = p.Cast(&hit) == 0;
-  tf->SetPosition(was);
-  return met ? hit.gameObject : nullptr;
-}
-
-void SetColliders(const std::vector<engine::Ref<C_BubleWindow>>& bubbles, bool on) {
-  for (auto& b : bubbles)
-    if (b)
-      if (auto* box = b->GetComponent<engine::BoxCollider>()) box->enabled = on;
-}
-
 void CheckWindow(GameObject*, GameObject* at, LayoutReport& r) {
   auto* m = at->GetComponent<C_WindowMananger>();
   C_WashingWindow* sponge = m->c_washingWindow.get();
@@ -62,21 +40,11 @@ void CheckWindow(GameObject*, GameObject* at, LayoutReport& r) {
   }
   if (!sponge || !rag) return;
 
-  if (sponge->c_buble.size() != C_WashingWindow::kBubbles)
-    r.Add(sponge->gameObject(),
-          "the sponge needs exactly 25 bubbles, not " + std::to_string(sponge->c_buble.size()));
-  for (auto& b : sponge->c_buble) {
-    if (!b) {
-      r.Add(sponge->gameObject(), "a bubble of c_buble is not set");
-      continue;
-    }
-    GameObject* g = b->gameObject();
-    if (!g->CompareTag("Buble")) r.Add(g, "a bubble must be tagged \"Buble\"");
-    if (!g->GetComponent<engine::BoxCollider>()) r.Add(g, "a bubble needs a BoxCollider");
-    if (b->c_windowMananger.get() != m) r.Add(g, "c_windowMananger is not the chore's manager");
-    if (!b->mh_buble || !b->mh_spriteRenderer) r.Add(g, "a bubble needs its picture and renderer");
-    if (b->ms_sprite.empty()) r.Add(g, "ms_sprite lists no look");
-  }
+  LayoutRules::CheckSoapBubbles(sponge->gameObject(), LayoutRules::Bubbles(sponge->c_buble),
+                                C_WashingWindow::kBubbles, r);
+  for (auto& b : sponge->c_buble)
+    if (b && b->c_windowMananger.get() != m)
+      r.Add(b->gameObject(), "c_windowMananger is not the chore's manager");
   if (sponge->c_WindowMananger.get() != m)
     r.Add(sponge->gameObject(), "the sponge's c_WindowMananger is not the chore's manager");
   if (!sponge->mh_ray || !LayoutRules::Inside(sponge->mh_ray.get(), sponge->gameObject()))
@@ -101,13 +69,13 @@ void CheckWindow(GameObject*, GameObject* at, LayoutReport& r) {
   for (const vec3& place : m->_mudPos) {
     spot->transform()->SetLocalPosition(place);
     const vec3 p = spot->transform()->position();
-    SetColliders(sponge->c_buble, false);
-    if (StrokeAt(*sponge, p) != spot)
+    LayoutRules::SoapCollide(LayoutRules::Bubbles(sponge->c_buble), false);
+    if (LayoutRules::StrokeMeets(*sponge, p) != spot)
       r.Add(sponge->gameObject(), "over the spot at " + LayoutRules::Str(p) +
                                       ", the sponge's ray meets something else first");
-    SetColliders(sponge->c_buble, true);
+    LayoutRules::SoapCollide(LayoutRules::Bubbles(sponge->c_buble), true);
     bubble->transform()->SetPosition({p.x, p.y, bubbleWas.z});
-    if (StrokeAt(*rag, p) != bubble)
+    if (LayoutRules::StrokeMeets(*rag, p) != bubble)
       r.Add(rag->gameObject(), "over a bubble at " + LayoutRules::Str(p) +
                                    ", the rag's first ray meets something else first");
   }

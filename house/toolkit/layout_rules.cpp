@@ -1,6 +1,7 @@
 #include "house/toolkit/layout_rules.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -10,6 +11,8 @@
 #include "house/toolkit/item_move.h"
 #include "house/toolkit/mover_kit.h"
 #include "house/toolkit/mud.h"
+#include "house/toolkit/scrub_tool.h"
+#include "house/toolkit/soap_bubble.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -63,6 +66,45 @@ bool LayoutRules::ProbeReaches(DragFlow& item, vec3 goal, std::optional<float> h
   const bool hit = item.DropProbe().Cast() >= 0;
   t->SetPosition(rest);
   return hit;
+}
+
+GameObject* LayoutRules::StrokeMeets(ScrubTool& tool, vec3 goal) {
+  Transform* tf = tool.transform();
+  const vec3 was = tf->position();
+  RayProbe p = tool.StrokeProbe();
+  if (p.origins.empty()) return nullptr;
+  tf->SetPosition(was + vec3(goal.x - p.origins[0].x, goal.y - p.origins[0].y, 0));
+  p = tool.StrokeProbe();
+  p.match = [](const engine::RaycastHit&) { return true; };  // the nearest, whatever it is
+  engine::RaycastHit hit;
+  const bool met = p.Cast(&hit) == 0;
+  tf->SetPosition(was);
+  return met ? hit.gameObject : nullptr;
+}
+
+void LayoutRules::CheckSoapBubbles(const GameObject* sponge,
+                                   const std::vector<SoapBubble*>& bubbles, size_t count,
+                                   LayoutReport& r) {
+  if (bubbles.size() != count)
+    r.Add(sponge, "the sponge needs exactly " + std::to_string(count) + " bubbles, not " +
+                      std::to_string(bubbles.size()));
+  for (SoapBubble* b : bubbles) {
+    if (!b) {
+      r.Add(sponge, "a bubble of c_buble is not set");
+      continue;
+    }
+    GameObject* g = b->gameObject();
+    if (!g->CompareTag("Buble")) r.Add(g, "a bubble must be tagged \"Buble\"");
+    if (!g->GetComponent<engine::BoxCollider>()) r.Add(g, "a bubble needs a BoxCollider");
+    if (!b->mh_buble || !b->mh_spriteRenderer) r.Add(g, "a bubble needs its picture and renderer");
+    if (b->ms_sprite.empty()) r.Add(g, "ms_sprite lists no look");
+  }
+}
+
+void LayoutRules::SoapCollide(const std::vector<SoapBubble*>& bubbles, bool on) {
+  for (SoapBubble* b : bubbles)
+    if (b)
+      if (auto* box = b->GetComponent<engine::BoxCollider>()) box->enabled = on;
 }
 
 std::string LayoutRules::Str(vec3 v) {

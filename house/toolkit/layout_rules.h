@@ -29,6 +29,8 @@ class GameObject;
 class Transform;
 }  // namespace engine
 class DragFlow;
+class ScrubTool;
+class SoapBubble;
 
 // The problems of one file, one line each: "<file>: <object path>: <what is wrong>".
 struct LayoutReport {
@@ -57,7 +59,25 @@ class LayoutRules {
   // depth (its drag depth) rather than where it rests.
   static bool ProbeReaches(DragFlow& item, engine::vec3 goal,
                            std::optional<float> heldZ = std::nullopt);
+  // The tool moved (in x and y) so its first probe point is over goal: what the ray from that
+  // point meets first, tagged or not (null: nothing). The tool is put back.
+  static engine::GameObject* StrokeMeets(ScrubTool& tool, engine::vec3 goal);
+  // A soap sponge's bubbles: exactly `count` of them, each set, tagged "Buble", with a box
+  // collider, its picture and renderer and a look to pick.
+  static void CheckSoapBubbles(const engine::GameObject* sponge,
+                               const std::vector<SoapBubble*>& bubbles, size_t count,
+                               LayoutReport& r);
+  // Their colliders on or off (off: as while the sponge soaps).
+  static void SoapCollide(const std::vector<SoapBubble*>& bubbles, bool on);
+  template <class Refs>
+  static std::vector<SoapBubble*> Bubbles(const Refs& refs) {
+    std::vector<SoapBubble*> out;
+    for (auto& b : refs) out.push_back(b.get());
+    return out;
+  }
   static std::string Str(engine::vec3 v);  // "(x, y, z)", two decimals
+  // Half the width of the portrait screen in world units (9:16 around the camera's 5 units).
+  static constexpr float kHalfScreenWidth = 5 * 9.0f / 16;
 };
 
 #define LAYOUT_RULE(Type, fn) \

@@ -46,8 +46,9 @@ bool ChorePlay::LeaveThroughTheReturnButton(engine::testing::World& w) {
   return w.WaitUntil(house_play::Interactive, 8);
 }
 
-engine::testing::WorldOptions ChorePlay::Portrait() {
+engine::testing::WorldOptions ChorePlay::Portrait(uint32_t seed) {
   engine::testing::WorldOptions o;
+  o.seed = seed;
   o.screenWidth = 540;
   o.screenHeight = 960;
   return o;

@@ -12,6 +12,7 @@
 //   play.Tap(button);
 //   play.Shot("tv_end.png");                                // kept with TIDY_SCREENSHOT_DIR
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,8 +64,8 @@ class ChorePlay {
   }
   // The return button tapped once it is in place; true once the house takes taps again.
   static bool LeaveThroughTheReturnButton(engine::testing::World& w);
-  // A phone held upright: 540 x 960.
-  static engine::testing::WorldOptions Portrait();
+  // A phone held upright: 540 x 960 (with a seed).
+  static engine::testing::WorldOptions Portrait(uint32_t seed = 0);
 
   // Error and exception lines logged so far.
   static int Errors();

@@ -163,6 +163,28 @@ const Fault kWindowFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Window, LayoutFaults, ::testing::ValuesIn(kWindowFaults));
 
+const Fault kMirrorFaults[] = {
+    {"a bubble short",
+     [](json& d) {
+       auto& list = Comp(At(d, "SpongeHome/Sponge"), "C_WashingMirror")["c_buble"];
+       list.erase(list.begin());
+     },
+     "the sponge needs exactly 12 bubbles, not 11", "mirror", "Mirror"},
+    {"two patches",
+     [](json& d) {
+       auto& list = Comp(d, "C_MirrorMananger")["mh_mud"];
+       list.erase(list.begin() + 2, list.end());
+     },
+     "the mirror needs at least 3 mud patches, not 2", "mirror", "Mirror"},
+    {"a patch so far left that its bubbles land off the screen",
+     [](json& d) {
+       At(d, "Dirt/Mud1")["transform"]["position"] = {-1.6, 1.3, 0};
+     },
+     "Mirror/Dirt/Mud1: its bubbles land at x -2.6", "mirror", "Mirror"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mirror, LayoutFaults, ::testing::ValuesIn(kMirrorFaults));
+
 const Fault kTableFaults[] = {
     {"places so wide that a piece lands on its neighbour's",
      [](json& d) {
