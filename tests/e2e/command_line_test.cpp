@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../run_program.h"
+#include "engine/core/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -65,10 +66,21 @@ TEST_F(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
   EXPECT_TRUE(fs::exists(dir + "/shot.png"));
 }
 
-// A chore whose layout is not there yet: one error, status 1, and a clean end (the objects of
-// the game scene went before the engine's statics did).
+// A chore whose layout is not there: one error, status 1, and a clean end (the objects of the
+// game scene went before the engine's statics did). The game runs on a copy of the assets
+// without that layout.
 TEST_F(CommandLine, AChoreThatDoesNotOpenEndsTheRunCleanly) {
+  const std::string assets = dir + "/assets";
+  fs::copy(engine::Resources::assetsDir(), assets, fs::copy_options::recursive);
+  ASSERT_TRUE(fs::remove(assets + "/Resources/Levels/Mirror.json"));
+  const char* was = std::getenv("TIDY_ASSETS");
+  const std::string before = was ? was : "";
+  setenv("TIDY_ASSETS", assets.c_str(), 1);
   Outcome r = Game(data + " --seconds 0.2 --level mirror");
+  if (was)
+    setenv("TIDY_ASSETS", before.c_str(), 1);
+  else
+    unsetenv("TIDY_ASSETS");
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("--level: mirror could not be opened"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("corrupted"), std::string::npos) << r.output;
