@@ -17,12 +17,8 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/world.h"
-#include "foundation/data_manager.h"
 #include "foundation/event_dispatcher.h"
-#include "foundation/in_game_data.h"
 #include "foundation/player_data.h"
-#include "house/c_return_button.h"
-#include "house/c_saund_mananger.h"
 #include "house/toolkit/c_arrows.h"
 #include "tests/e2e/chore_play.h"
 #include "tests/e2e/chore_wins.h"
@@ -33,11 +29,6 @@ using engine::testing::World;
 using engine::testing::WorldOptions;
 
 namespace {
-
-std::string Loop() {
-  auto& v = C_SaundMananger::mc_this->mh_LevelsSaundLong_0;
-  return v && v->isPlaying() ? v->clip->name : "";
-}
 
 // The finger stays on the screen.
 vec3 OnScreen(vec3 at) {
@@ -139,7 +130,7 @@ TEST_P(MirrorChore, SoapThenWipeToTheRecordedWin) {
   ASSERT_TRUE(w.WaitUntil([&] { return h.m()->_count == 12; }, 4)) << "the sponge left";
   EXPECT_TRUE(h.m()->hideMuds);
   EXPECT_GT(h.sponge()->transform()->position().x, 4) << "out of view";
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::mirror));
   ASSERT_TRUE(h.WipeAll());
   EXPECT_EQ(h.m()->_count, 0);
@@ -155,7 +146,7 @@ TEST_P(MirrorChore, SoapThenWipeToTheRecordedWin) {
   w.Advance(2);
   for (auto& patch : h.m()->mh_mud)
     EXPECT_FLOAT_EQ(patch->GetComponent<SpriteRenderer>()->color.a, 0) << patch->name;
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_LT(h.rag()->transform()->position().x, -4) << "the rag has left";
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
@@ -200,10 +191,10 @@ TEST_P(MirrorChore, MistakesOnTheWayStillWin) {
   C_BubleMirror* b = h.NextBubble();
   w.Press(h.rag()->transform()->position());
   for (int i = 0; i < 4; ++i) h.WipeOnce(b);
-  EXPECT_EQ(Loop(), "Saund/Room/Window/Reg");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "Saund/Room/Window/Reg");
   EXPECT_TRUE(h.rag()->isRotating);
   w.Release();
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_FALSE(h.rag()->isRotating);
   EXPECT_TRUE(h.rag()->_activ) << "active during its return";
   w.Advance(0.15f);
@@ -221,7 +212,7 @@ TEST_P(MirrorChore, MistakesOnTheWayStillWin) {
   h.m()->AddCount();  // a late report ends nothing twice
   w.Advance(2);
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
@@ -279,8 +270,8 @@ TEST(MirrorRules, TheStepsComeWhenTheyShould) {
   ASSERT_TRUE(h.WipeAll());
   EXPECT_TRUE(h.m()->IsRoutineRunning("IEDone"));
   EXPECT_TRUE(h.rag()->IsRoutineRunning("IEDoneWork"));
-  EXPECT_EQ(Loop(), "") << "stopped when the finishing run starts";
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "") << "stopped when the finishing run starts";
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
 }
 
 // A bubble vanishes at the first wiping hit once its earlier hits have worn it to 0.2: the
@@ -336,29 +327,15 @@ TEST(MirrorPicture, MudShowsThenTheGlassIsClean) {
 // loop is silent, the layout is gone.
 TEST(MirrorFromTheHouse, LeftMidStrokeTheLoopStopsAndTheSpotStaysDirty) {
   World w(ChorePlay::Portrait(9));
-  DevLevel::LoadPlayerData();
-  DataManager::GameConfig()->FTUE_Room = ToString(RoomId::Bedroom);
-  for (DessingType t : {DessingType::Hat, DessingType::Glass, DessingType::Shirt})
-    for (auto& item : InGameData::instance.GetDressingDatas(t)) item->SetUnlocked(true);
-  ASSERT_TRUE(house_play::BootHouse(w));
-  house_play::UseReturningEndScreen();
-  ASSERT_TRUE(house_play::OpenFromSpot(w, E_Level::mirror));
-  Level* l = house_play::OpenLevel(E_Level::mirror);
-  ASSERT_NE(l, nullptr);
-  MirrorHand h(w, dynamic_cast<C_MirrorMananger*>(l->mananger.get()));
+  MirrorHand h(w,
+               ChorePlay::OpenFromTheHouse<C_MirrorMananger>(w, RoomId::Bedroom, E_Level::mirror));
   ASSERT_NE(h.m(), nullptr);
   ASSERT_TRUE(w.WaitUntil([&] { return h.sponge()->_activ; }, 3));
   h.Rub(h.m()->mh_mud[2].get(), 3);
-  ASSERT_EQ(Loop(), "Saund/Room/Window/Washing");
-  w.Release();
-  ASSERT_TRUE(
-      w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 2));
-  h.Rub(h.m()->mh_mud[0].get(), 3);
-  ASSERT_EQ(Loop(), "Saund/Room/Window/Washing");
-  w.Release();  // the second finger comes for the button
-  house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
-  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 8));
-  EXPECT_EQ(Loop(), "");
+  ASSERT_EQ(ChorePlay::WorkLoop(), "Saund/Room/Window/Washing");
+  w.Release();  // a second finger comes for the button
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_FALSE(house_play::Spot(E_Level::mirror)->_clean);
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::mirror));
   EXPECT_EQ(house_play::OpenLevel(E_Level::mirror), nullptr);
@@ -373,9 +350,9 @@ TEST(MirrorLeave, HiddenMidStrokeTheWorkLoopStops) {
   ASSERT_NE(h.m(), nullptr);
   ASSERT_TRUE(w.WaitUntil([&] { return h.sponge()->_activ; }, 2));
   h.Rub(h.m()->mh_mud[1].get(), 3);
-  ASSERT_EQ(Loop(), "Saund/Room/Window/Washing");
+  ASSERT_EQ(ChorePlay::WorkLoop(), "Saund/Room/Window/Washing");
   h.m()->gameObject()->SetActive(false);
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   w.Release();
   w.Advance(0.5f);
   EXPECT_EQ(ChorePlay::Errors(), 0);
