@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/application.h"
 #include "engine/core/guard.h"
@@ -262,34 +263,66 @@ void Engine::DestroyImmediate(Object* o) {
 
 void Engine::DestroyNow(GameObject* g) {
   if (!objects_.count(g)) return;
-  std::vector<GameObject*> tree;
-  g->Walk(true, [&](const GameObject* o) {
-    tree.push_back(const_cast<GameObject*>(o));
-    return true;
-  });
+  auto under = [g] {
+    std::vector<GameObject*> tree;
+    g->Walk(true, [&](const GameObject* o) {
+      tree.push_back(const_cast<GameObject*>(o));
+      return true;
+    });
+    return tree;
+  };
+  // Teardown calls may move objects out of the tree (a pool taking its copies back), put new
+  // ones under it or destroy some of it; each step works on what is under g at that moment.
+  std::vector<GameObject*> tree = under();
   for (GameObject* o : tree) o->destroyRequested_ = true;
-  // OnDisable of the active part, then OnDestroy of everything awoken, parent first.
-  for (GameObject* o : tree) {
-    for (auto& c : o->components_) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (!b) continue;
-      if (b->enableCalled_) {
-        b->enableCalled_ = false;
-        GuardedDescribed([b] { return b->DebugName(); }, [b] { b->OnDisable(); });
+  // OnDisable of the active part, parent first, until no new object turns up under g. What
+  // was moved out survives: it is no longer part of what goes.
+  std::unordered_set<GameObject*> disabled;
+  for (bool more = true; more && objects_.count(g);) {
+    more = false;
+    for (GameObject* o : under()) {
+      if (!disabled.insert(o).second) continue;
+      more = true;
+      o->destroyRequested_ = true;
+      for (size_t i = 0; objects_.count(o) && i < o->components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(o->components_[i].get());
+        if (!b) continue;
+        if (b->enableCalled_) {
+          b->enableCalled_ = false;
+          GuardedDescribed([b] { return b->DebugName(); }, [b] { b->OnDisable(); });
+        }
+        if (objects_.count(o)) Routines::StopAll(b);
       }
-      Routines::StopAll(b);
+      if (objects_.count(o)) o->activeInHierarchy_ = false;
     }
-    o->activeInHierarchy_ = false;
   }
+  if (!objects_.count(g)) return;  // a teardown call destroyed it all already
+  // What left the tree during OnDisable survives.
+  for (GameObject* o : tree) disabled.insert(o);
+  tree = under();
+  const std::unordered_set<GameObject*> going(tree.begin(), tree.end());
+  for (GameObject* o : disabled)
+    if (objects_.count(o) && !going.count(o)) o->destroyRequested_ = false;
   for (GameObject* o : tree)
-    for (auto& c : o->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) {
+    for (size_t i = 0; objects_.count(o) && i < o->components_.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->awoken_) {
         GuardedDescribed([b] { return b->DebugName(); }, [b] { b->OnDestroy(); });
-        Routines::StopAll(b);
+        if (objects_.count(o)) Routines::StopAll(b);
       }
+  if (!objects_.count(g)) return;
+  // Whatever OnDestroy put under g goes with the rest; whatever it moved out goes as well (it
+  // heard OnDestroy), but leaves its new parent's list first.
+  std::vector<GameObject*> last = under();
+  const std::unordered_set<GameObject*> stillUnder(last.begin(), last.end());
+  for (GameObject* o : tree)
+    if (objects_.count(o) && !stillUnder.count(o)) {
+      Detach(o);
+      last.push_back(o);
+    }
   Detach(g);
-  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+  for (auto it = last.rbegin(); it != last.rend(); ++it) {
     GameObject* o = *it;
+    if (!objects_.count(o)) continue;
     o->transform_->children_.clear();
     o->transform_->parent_ = nullptr;
     objects_.erase(o);  // the memory goes; Refs to it test false from here

@@ -143,6 +143,55 @@ TEST(Frame, DestroyRunsAfterLateUpdateChildrenToo) {
   EXPECT_EQ(Take(), want);
 }
 
+// Hands an object elsewhere while its own object is torn down, as a pool does when the screen
+// that borrowed its copies goes.
+class HandsBack : public Behaviour {
+ public:
+  Ref<GameObject> thing;
+  Ref<GameObject> home;
+  bool inOnDestroy = false;
+  void OnDisable() override {
+    if (!inOnDestroy) Give();
+  }
+  void OnDestroy() override {
+    if (inOnDestroy) Give();
+  }
+  void Give() {
+    if (thing && home) thing->transform()->SetParent(home->transform());
+  }
+};
+
+TEST(Frame, WhatTeardownHandsElsewhereLeavesNoDanglingChild) {
+  for (bool inOnDestroy : {false, true}) {
+    SCOPED_TRACE(inOnDestroy ? "handed back in OnDestroy" : "handed back in OnDisable");
+    engine::testing::World w;
+    auto* pool = GameObject::Create("pool");
+    auto* screen = GameObject::Create("screen");
+    auto* item =
+        GameObject::Create("item", GameObject::Create("list", screen->transform())->transform());
+    GameObject::Create("label", item->transform());
+    auto* h = screen->AddComponent<HandsBack>();
+    h->thing = item;
+    h->home = pool;
+    h->inOnDestroy = inOnDestroy;
+    w.Frames(1);
+    Ref<GameObject> ri = item;
+    DestroyImmediate(screen);
+    // Handed back before the end: it stays, in working order; at the end: it goes with the
+    // rest and the pool holds nothing that is gone.
+    EXPECT_EQ(bool(ri), !inOnDestroy);
+    EXPECT_EQ(pool->transform()->childCount(), inOnDestroy ? 0 : 1);
+    int seen = 0;
+    pool->Walk(true, [&](const GameObject*) { return ++seen, true; });
+    EXPECT_EQ(seen, inOnDestroy ? 1 : 3);
+    if (ri) {
+      EXPECT_FALSE(ri->destroyRequested());
+      EXPECT_EQ(ri->transform()->GetChild(0)->gameObject()->name, "label");
+    }
+    w.Frames(2);
+  }
+}
+
 TEST(Frame, DestroyWithDelayAndStepCap) {
   engine::testing::World w;
   auto* g = GameObject::Create("g");

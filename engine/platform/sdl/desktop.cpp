@@ -158,6 +158,9 @@ int Desktop::Run(const DesktopOptions& o) {
     return 1;
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // a first touch moves the mouse too
+  // Frames are drawn by our own rasterizer; the window only shows the finished picture, which
+  // SDL's software path does without loading a GL driver (tens of megabytes for one quad).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Window w;
   w.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               o.width, o.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -165,8 +168,8 @@ int Desktop::Run(const DesktopOptions& o) {
     Log::Error(std::string("Can't open the window: ") + SDL_GetError());
     return 1;
   }
-  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
-  if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
   if (!w.renderer) {
     Log::Error(std::string("Can't draw in the window: ") + SDL_GetError());
     return 1;
