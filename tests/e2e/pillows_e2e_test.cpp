@@ -38,11 +38,6 @@ bool Landed(const C_TumPillowMoveObject* c) {
          c->transform()->parent() == c->c_target->transform();
 }
 
-std::string Loop() {
-  auto& v = C_SaundMananger::mc_this->mh_LevelsSaundLong_0;
-  return v && v->isPlaying() ? v->clip->name : "";
-}
-
 // Step one: waits for each pillow to stand in the middle, readied, with the vacuum usable.
 bool WaitForPillow(World& w, C_TumWashPillowManager* m, size_t i) {
   C_TumPillowObject* p = m->allPillow[i].get();
@@ -81,10 +76,8 @@ bool PlayPillows(World& w) {
 CHORE_WIN(TumWashPillow, PlayPillows);
 
 WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
+  WorldOptions o = ChorePlay::Portrait();
   o.seed = seed;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
   return o;
 }
 
@@ -103,7 +96,7 @@ TEST_P(PillowChore, EveryPillowVacuumedThenPlacedToTheWin) {
     for (size_t j = i + 1; j < m->allPillow.size(); ++j)
       EXPECT_FLOAT_EQ(m->allPillow[j]->spriteRendererOld->color.a, 1);
     ASSERT_TRUE(tum_vacuum_play::SuckAway(w, m->vacuum.get(), Spots(p))) << i;
-    EXPECT_EQ(Loop(), "");
+    EXPECT_EQ(ChorePlay::WorkLoop(), "");
     ASSERT_TRUE(w.WaitUntil([&] { return m->counPillow == int(i) + 1; }, 1.5f)) << i;
     EXPECT_FLOAT_EQ(p->spriteRendererComplete->color.a, 1);
   }
@@ -129,7 +122,7 @@ TEST_P(PillowChore, EveryPillowVacuumedThenPlacedToTheWin) {
   ASSERT_TRUE(w.WaitUntil([] { return PlayerData::IsDoneLevel(E_Level::TumWashPillow); }, 2));
   EXPECT_TRUE(m->steps().finished());
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
@@ -148,7 +141,7 @@ TEST_P(PillowChore, AChildsMistakesStillWin) {
   ASSERT_TRUE(WaitForPillow(w, m, 0));
   const vec3 home = v->transform()->position();
   play.Drag(home, vec3(-1.5f, 3.5f, 0));  // over the wall: nothing sucked
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   ASSERT_TRUE(w.WaitUntil([&] { return v->_activ; }, 1));
   EXPECT_NEAR(v->transform()->position().x, home.x, 1e-3f);
   EXPECT_NEAR(v->transform()->position().y, home.y, 1e-3f);
@@ -159,7 +152,7 @@ TEST_P(PillowChore, AChildsMistakesStillWin) {
   }
   // Still down on the vacuum through the fireworks: the loop plays until the vacuum goes off.
   ASSERT_TRUE(w.WaitUntil([&] { return !v->gameObject()->activeSelf(); }, 8));
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   w.Release();
   ASSERT_TRUE(w.WaitUntil([&] { return m->c_tableObj[0]->_activ; }, 4));
   C_TumPillowMoveObject* a = m->c_tableObj[0].get();
@@ -179,7 +172,7 @@ TEST_P(PillowChore, AChildsMistakesStillWin) {
   ASSERT_TRUE(PlaceCleanPillows(w, m));
   ASSERT_TRUE(w.WaitUntil([] { return PlayerData::IsDoneLevel(E_Level::TumWashPillow); }, 2));
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
@@ -211,13 +204,13 @@ TEST(PillowsFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndQuiet) {
   w.MoveTo(tum_vacuum_play::FingerFor(v, Spots(m->allPillow[0].get())[0]->transform()->position()),
            6);
   w.Frames(10);
-  ASSERT_EQ(Loop(), "Saund/Bedroom/Floor/Vacuum");
+  ASSERT_EQ(ChorePlay::WorkLoop(), "Saund/Bedroom/Floor/Vacuum");
   w.Release();
   ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
   EXPECT_FALSE(house_play::Spot(E_Level::TumWashPillow)->_clean);
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::TumWashPillow));
   EXPECT_EQ(house_play::OpenLevel(E_Level::TumWashPillow), nullptr);
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
@@ -241,6 +234,7 @@ TEST(PillowsPicture, StartWashedPillowHandAndSofa) {
   ASSERT_TRUE(tum_vacuum_play::SuckAway(w, v, Spots(p)));
   // The frame the row sets off: the pillow shows its clean picture where the spot was.
   ASSERT_TRUE(w.WaitUntil([&] { return m->counPillow == 1; }, 1.5f));
+  ASSERT_TRUE(play.Shot("pillows_washed.png"));
   const Color clean = ChorePlay::PixelAt(Renderer::frame(), spot);
   EXPECT_GT(clean.r, dirt.r + 0.25f);  // light, for all the stars still falling
   EXPECT_GT(clean.g, dirt.g + 0.25f);
