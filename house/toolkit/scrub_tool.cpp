@@ -199,6 +199,17 @@ engine::Routine ScrubTool::FinishingRun(engine::AnimationCurve& x, engine::Anima
   co_await SlideX(slide, outRate, true);
 }
 
+engine::Routine ScrubTool::ReturnOrLeave(engine::AnimationCurve& x, engine::AnimationCurve& y,
+                                         engine::AnimationCurve& slide, float outRate,
+                                         const bool& leaving) {
+  co_await GlideAlong(x, y, kReturnRate);
+  if (!leaving) {
+    state_.active = true;
+    co_return;
+  }
+  co_await SlideX(slide, outRate, true);
+}
+
 void ScrubTool::FlipBook(float& clock, engine::SpriteRenderer* overlay,
                          const std::vector<engine::SpriteRef>& frames, float dt) {
   if (!overlay || frames.empty()) return;

@@ -151,6 +151,10 @@ class ScrubTool : public engine::Behaviour {
   // the slide came in at outRate.
   engine::Routine FinishingRun(engine::AnimationCurve& x, engine::AnimationCurve& y,
                                engine::AnimationCurve& slide, float outRate, float pause = 0);
+  // The release's way home for a tool whose phase can end while it is out: home at kReturnRate,
+  // then ready again (active) unless `leaving` was set meanwhile; then S6 out at outRate.
+  engine::Routine ReturnOrLeave(engine::AnimationCurve& x, engine::AnimationCurve& y,
+                                engine::AnimationCurve& slide, float outRate, const bool& leaving);
 
   State state_;
 
