@@ -225,3 +225,47 @@ TEST(CleaningPicture, DirtyHalfSweptClean) {
 }
 
 }  // namespace
+
+namespace {
+
+C_CleaningMananger* OpenFromTheHouse(World& w) {
+  return ChorePlay::OpenFromTheHouse<C_CleaningMananger>(w, RoomId::Loft, E_Level::cleaning);
+}
+
+TEST(CleaningFromTheHouse, WonFromItsSpotAndBackInTheHouse) {
+  World w(ChorePlay::Portrait());
+  C_CleaningMananger* m = OpenFromTheHouse(w);
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(PlayCleaning(w));
+  ASSERT_TRUE(w.WaitUntil([] { return PlayerData::IsDoneLevel(E_Level::cleaning); }, 4));
+  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 25));
+  EXPECT_TRUE(house_play::Spot(E_Level::cleaning)->_clean);
+  EXPECT_EQ(PlayerData::WinGameCount(), 1);
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+// Left through the return button with a patch half swept and the broom gliding home: the spot
+// stays dirty, the layout is gone and the house is quiet.
+TEST(CleaningFromTheHouse, LeftHalfSweptTheSpotStaysDirtyAndQuiet) {
+  World w(ChorePlay::Portrait());
+  C_CleaningMananger* m = OpenFromTheHouse(w);
+  ASSERT_NE(m, nullptr);
+  Loft loft(w, m);
+  ASSERT_TRUE(loft.Ready(loft.broom(), loft.broom()->_activ));
+  ASSERT_TRUE(loft.Rub(loft.broom(), loft.Patches()[0]));
+  ASSERT_TRUE(loft.Ready(loft.broom(), loft.broom()->_activ));
+  const vec3 at = loft.Patches()[1]->transform()->position();
+  w.Press(loft.broom()->transform()->position());
+  w.MoveTo({at.x, at.y, 0}, 6);
+  w.MoveTo({at.x + 0.2f, at.y, 0}, 10);
+  ASSERT_NE(ChorePlay::WorkLoop(), "");
+  w.Release();
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
+  EXPECT_FALSE(house_play::Spot(E_Level::cleaning)->_clean);
+  EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::cleaning));
+  EXPECT_EQ(house_play::OpenLevel(E_Level::cleaning), nullptr);
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
+  EXPECT_EQ(ChorePlay::Errors(), 0);
+}
+
+}  // namespace

@@ -378,6 +378,33 @@ const Fault kTableLoftFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(TableLoft, LayoutFaults, ::testing::ValuesIn(kTableLoftFaults));
 
+const Fault kCleaningFaults[] = {
+    {"a web short in the sponge's list",
+     [](json& d) { Comp(At(d, "Tools/Sponge"), "C_SpongeCleaning")["c_spiderweb"].erase(4); },
+     "the sponge's c_spiderweb and mh_spiderweb need exactly 5 webs", "cleaning", "Cleaning"},
+    {"a patch short in the chore's list",
+     [](json& d) { Comp(d, "C_CleaningMananger")["mh_mud"].erase(5); },
+     "mh_mud has 5 patches; it needs exactly 6", "cleaning", "Cleaning"},
+    {"an uncounted patch shown", [](json& d) { At(d, "Floor/Mud5")["active"] = true; },
+     "Cleaning/Floor/Mud5: only the first 4 patches are counted", "cleaning", "Cleaning"},
+    {"a patch without its tag", [](json& d) { At(d, "Floor/Mud2")["tag"] = "Untagged"; },
+     "Cleaning/Floor/Mud2: a patch must be tagged \"Mud\"", "cleaning", "Cleaning"},
+    {"a web the pulse grows back",
+     [](json& d) {
+       At(d, "Webs/Web3")["components"] = {
+           {{"type", "C_Spiderweb"}, {"mh_spiderweb", "Cleaning/Webs/Web3"}}};
+     },
+     "Cleaning/Webs/Web3: the picture that shrinks must not be the object the pulse scales",
+     "cleaning", "Cleaning"},
+    {"a web in front of the sponge",
+     [](json& d) {
+       At(d, "Webs/Web4")["transform"]["position"] = {1.9, 1.2, -3};
+     },
+     "Cleaning/Webs/Web4: the sponge over it: no probe ray meets it first", "cleaning", "Cleaning"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cleaning, LayoutFaults, ::testing::ValuesIn(kCleaningFaults));
+
 // The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
 // (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
 // behind it.
