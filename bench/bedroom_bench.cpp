@@ -7,6 +7,8 @@
 #include "chores/bedroom_loft_rooftop/c_clothes_mover.h"
 #include "chores/bedroom_loft_rooftop/c_clothes_target.h"
 #include "chores/bedroom_loft_rooftop/c_cupboard_mananger.h"
+#include "chores/bedroom_loft_rooftop/c_floor_mananger.h"
+#include "chores/bedroom_loft_rooftop/c_floor_tools.h"
 #include "chores/bedroom_loft_rooftop/c_mirror_mananger.h"
 #include "chores/bedroom_loft_rooftop/c_mirror_tools.h"
 #include "engine/core/engine.h"
@@ -84,4 +86,26 @@ BENCH_FIGURE(frame_mirror) {
   }
   w.Release();
   t.Print("mirror");
+}
+
+BENCH_FIGURE(level_load_floor) { bench::LevelLoad(E_Level::floor, "floor"); }
+
+// The vacuum carried onto each floor item in turn and held there until it is gone.
+BENCH_FIGURE(frame_floor) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<C_FloorMananger*>(DevLevel::Start("floor"));
+  C_Vacuum* vacuum = m->c_vacuum.get();
+  w.Advance(1.5f);
+  bench::FrameTimes t;
+  const engine::vec3 off = vacuum->mh_rays[0]->position() - vacuum->transform()->position();
+  w.Press(vacuum->transform()->position());
+  for (auto& item : m->c_trashFloor)
+    for (int i = 0; i < 240 && !item->IsClean(); ++i)
+      t.Time(1, [&](int) {
+        w.MoveTo(item->transform()->position() - off + engine::vec3(i % 2 ? 0.02f : -0.02f, 0, 0),
+                 1);
+      });
+  w.Release();
+  t.Time(150, [&](int) { w.Frames(1); });
+  t.Print("floor");
 }

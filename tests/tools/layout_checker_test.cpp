@@ -185,6 +185,26 @@ const Fault kMirrorFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Mirror, LayoutFaults, ::testing::ValuesIn(kMirrorFaults));
 
+const Fault kFloorFaults[] = {
+    {"an item's object missing from the dealt places",
+     [](json& d) {
+       auto& list = Comp(d, "C_FloorMananger")["mh_mud"];
+       list.erase(list.begin() + 3);
+     },
+     "mh_mud must name the objects of the 8 floor items, not 7", "floor", "Floor"},
+    {"a paper without its tag", [](json& d) { At(d, "Items/Paper2")["tag"] = "Untagged"; },
+     "Floor/Items/Paper2: a floor item must be tagged", "floor", "Floor"},
+    {"the rug given a collider in front of the items",
+     [](json& d) {
+       At(d, "Room/Rug")["transform"]["position"] = {0, -1.3, -1};
+       At(d, "Room/Rug")["components"].push_back(
+           {{"type", "BoxCollider"}, {"size", {4.6, 3.0, 0.1}}});
+     },
+     "the vacuum's first probe meets no floor item first", "floor", "Floor"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Floor, LayoutFaults, ::testing::ValuesIn(kFloorFaults));
+
 const Fault kTableFaults[] = {
     {"places so wide that a piece lands on its neighbour's",
      [](json& d) {
