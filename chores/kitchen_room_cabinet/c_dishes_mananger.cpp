@@ -392,12 +392,7 @@ void C_Dishes_1::StartGame() {
 
 void C_Dishes_1::AcrivDishes(engine::Transform* pos) {
   _usedPos = pos;
-  // A dish in the hand glides back to its new slot if it misses; one that flies or is on the
-  // rack is never taken out of its place.
-  if (placed_ || isDown) return;
-  StopRoutine("IEReturn");
-  StopRoutine("IEActiv");
-  StartRoutine("IEActiv", IEActiv());
+  SlotColumn::SendToSlot(this, placed_ || isDown, &C_Dishes_1::IEActiv);
 }
 
 engine::Routine C_Dishes_1::IEActiv() {

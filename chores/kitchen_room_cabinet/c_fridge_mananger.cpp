@@ -33,12 +33,7 @@ void C_ProductMove::StartGame() {
 
 void C_ProductMove::AcrivDishes(engine::Transform* pos) {
   _usedPos = pos;
-  // A product in the hand glides back to its new slot if it misses; one that flies or has
-  // landed is never taken out of its place again.
-  if (placed_ || mouseDowned) return;
-  StopRoutine("IEReturn");
-  StopRoutine("IEActiv");
-  StartRoutine("IEActiv", IEActiv());
+  SlotColumn::SendToSlot(this, placed_ || mouseDowned, &C_ProductMove::IEActiv);
 }
 
 engine::Routine C_ProductMove::IEActiv() {

@@ -57,6 +57,18 @@ void Refill(T* placed, List<T>& all, List<T>& used, const Slots& dealt) {
     if (used[i]) used[i]->AcrivDishes(dealt[i].get());
 }
 
+// An item sent to its slot again (AcrivDishes, at the deal and after each refill), its slot
+// already stored. One held (it glides back to the new slot if it misses) or placed (it flies or
+// has landed) keeps its place; any other gives up its glide back or an earlier slide for
+// `slide`, its routine into the slot.
+template <class T>
+void SendToSlot(T* item, bool heldOrPlaced, engine::Routine (T::*slide)()) {
+  if (heldOrPlaced) return;
+  item->StopRoutine("IEReturn");
+  item->StopRoutine("IEActiv");
+  item->StartRoutine("IEActiv", (item->*slide)());
+}
+
 // The slide into a slot: world y along `y` (keys rewritten: from here to the slot) at the rate,
 // x and z kept.
 inline engine::Routine SlideTo(engine::Transform* tf, engine::Transform* slot,
