@@ -13,6 +13,8 @@
 #include "foundation/player_data.h"
 #include "house/c_saund_mananger.h"
 #include "tests/e2e/chore_play.h"
+#include "tests/e2e/chore_wins.h"
+#include "tests/e2e/house_play.h"
 
 using namespace engine;
 using engine::testing::World;
@@ -23,6 +25,7 @@ namespace {
 class Player {
  public:
   explicit Player(World& w) : play(w) { m_ = play.Open<C_BedMananger>("bed"); }
+  Player(World& w, C_BedMananger* m) : play(w), m_(m) {}
   C_BedMananger* manager() const { return m_; }
   static std::vector<C_BedObjMuver*> Of(const std::vector<Ref<C_BedObjMuver>>& l) {
     std::vector<C_BedObjMuver*> out;
@@ -41,6 +44,34 @@ class Player {
   }
   void Drag(C_BedObjMuver* m, vec3 to) { play.Drag(m->transform()->position(), to); }
   C_Blanket* blanket() const { return m_->c_blanket.get(); }
+
+  // Each thing on the bed into the basket, once they are all there to take.
+  bool ThingsAway() {
+    auto things = Of(m_->c_bedObjMuver);
+    if (!WaitActive(things)) return false;
+    for (auto* t : things) {
+      Drag(t, Basket());
+      if (!play.WaitFor([&] { return Landed(t); }, 1.5f)) return false;
+    }
+    return true;
+  }
+  // Three taps on the blanket once it is armed.
+  bool Spread() {
+    if (!play.WaitFor([&] { return blanket()->_activ; }, 2)) return false;
+    for (int tap = 0; tap < 3; ++tap) play.Tap(blanket()->transform()->position());
+    return blanket()->_id == 3;
+  }
+  // The pillows onto their places once they may be taken.
+  bool PillowsOn() {
+    auto pillows = Of(m_->goiObjs);
+    if (!WaitActive(pillows)) return false;
+    for (auto* pl : pillows) {
+      Drag(pl, PlaceOf(pl));
+      if (!play.WaitFor([&] { return Landed(pl); }, 1.5f)) return false;
+    }
+    return true;
+  }
+  bool PlayAll() { return ThingsAway() && Spread() && PillowsOn(); }
 
   ChorePlay play;
 
@@ -110,22 +141,20 @@ TEST_P(BedChore, MistakesGoHome) {
   ASSERT_TRUE(p.play.WaitFor([&] { return things[0]->_activ; }, 1));
   EXPECT_EQ(things[0]->transform()->parent(), things[0]->mh_parent->transform());
   EXPECT_EQ(p.manager()->_count, 6);
-  for (auto* t : things) {
-    p.Drag(t, p.Basket());
-    ASSERT_TRUE(p.play.WaitFor([&] { return Player::Landed(t); }, 1.5f));
-  }
-  for (int tap = 0; tap < 3; ++tap) p.play.Tap(p.blanket()->transform()->position());
-  ASSERT_TRUE(p.WaitActive(pillows));
-  for (auto* pl : pillows) {
-    p.Drag(pl, Player::PlaceOf(pl));
-    ASSERT_TRUE(p.play.WaitFor([&] { return Player::Landed(pl); }, 1.5f));
-  }
+  ASSERT_TRUE(p.PlayAll());
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::bed));
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BedChore, ::testing::Values(1u, 4u, 2024u));
+
+bool PlayBed(World& w) {
+  Level* l = house_play::OpenLevel(E_Level::bed);
+  auto* m = l ? dynamic_cast<C_BedMananger*>(l->mananger.get()) : nullptr;
+  return m && Player(w, m).PlayAll();
+}
+CHORE_WIN(bed, PlayBed);
 
 TEST(BedPicture, StagesOfTheBed) {
   WorldOptions o;

@@ -12,6 +12,7 @@
 #include "engine/testing/world.h"
 #include "foundation/player_data.h"
 #include "tests/e2e/chore_play.h"
+#include "tests/e2e/chore_wins.h"
 #include "tests/e2e/house_play.h"
 
 using namespace engine;
@@ -65,6 +66,13 @@ class Wardrobe {
  private:
   C_CupboardMananger* m_ = nullptr;
 };
+
+bool PlayWardrobe(World& w) {
+  Level* l = house_play::OpenLevel(E_Level::cupboard);
+  auto* m = l ? dynamic_cast<C_CupboardMananger*>(l->mananger.get()) : nullptr;
+  return m && Wardrobe(w, m).PlaceAll();
+}
+CHORE_WIN(cupboard, PlayWardrobe);
 
 class WardrobeChore : public ::testing::TestWithParam<uint32_t> {};
 
