@@ -38,6 +38,14 @@ vec3 PlaceOf(XepDungCuManager* m, const ItemMove* t) {
   return game_room::ColliderAt(m->gameObject(), t->collideName);
 }
 
+// A one-shot of that clip sounds on one of the two level voices.
+bool Heard(const std::string& clip) {
+  auto* s = C_SaundMananger::mc_this.get();
+  for (auto* v : {&s->mh_LevelsSaundClick_0, &s->mh_LevelsSaundClick_1})
+    if (*v && (*v)->isPlaying() && (*v)->clip && (*v)->clip->name == clip) return true;
+  return false;
+}
+
 bool Placed(const ItemMove* t) { return t->transform()->parent() == t->newParent.get(); }
 
 // The blink of a tool's place is off: hidden and no longer running.
@@ -140,8 +148,10 @@ TEST_P(ToolTidying, MistakesComeBackToTheHandAndTheChoreIsStillWon) {
     SCOPED_TRACE(miss.what);
     play.Press(t->transform()->position());
     EXPECT_TRUE(t->target->mh_target->activeSelf());  // its place blinks while it is held
+    EXPECT_TRUE(Heard("Saund/OtherSaund/TakeItems"));
     play.Carry(miss.to, 8);
     play.Release();
+    EXPECT_TRUE(Heard("Saund/OtherSaund/ReturnItem"));
     EXPECT_TRUE(HighlightOff(t));
     EXPECT_TRUE(backOnTheHand());
     EXPECT_TRUE(HighlightOff(t));
@@ -156,6 +166,7 @@ TEST_P(ToolTidying, MistakesComeBackToTheHandAndTheChoreIsStillWon) {
   play.Tap(t->transform()->position());
   EXPECT_FALSE(t->isDown);
   EXPECT_TRUE(HighlightOff(t));
+  ASSERT_TRUE(w.WaitUntil([] { return Heard("Saund/OtherSaund/Magic_7"); }, 1));  // landed
 
   // The next tool pressed while the hand is still bringing it up, the finger kept down: it is
   // taken the moment it can be, and carried to its place.

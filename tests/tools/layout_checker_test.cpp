@@ -425,6 +425,43 @@ const Fault kCleaningFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cleaning, LayoutFaults, ::testing::ValuesIn(kCleaningFaults));
 
+const Fault kGardenToolsFaults[] = {
+    {"no tools", [](json& d) { Comp(d, "XepDungCuManager")["items"] = json::array(); },
+     "XepDungCuManager.items needs one tool or more", "xepdungcu", "GardenTools"},
+    {"a tool that stays on the hand when placed",
+     [](json& d) { Comp(At(d, "Tools/Shears"), "ItemMove")["newParent"] = nullptr; },
+     "GardenTools/Tools/Shears: ItemMove.newParent is not set", "xepdungcu", "GardenTools"},
+    {"a tool placed onto the hand",
+     [](json& d) {
+       Comp(At(d, "Tools/Bucket"), "ItemMove")["newParent"] = "GardenTools/HandDock/Hand/Point";
+     },
+     "GardenTools/Tools/Bucket: ItemMove.newParent is on the hand", "xepdungcu", "GardenTools"},
+    {"a place renamed", [](json& d) { At(d, "Rack/GlovesPlace/HookGloves")["name"] = "HookGlove"; },
+     "GardenTools/Tools/Gloves: exactly one place collider must be named HookGloves (found 0)",
+     "xepdungcu", "GardenTools"},
+    {"a place in front of where the probe starts",
+     [](json& d) {
+       At(d, "Rack/PickPlace/HookPick")["transform"]["position"] = {0, 0, -3};
+     },
+     "GardenTools/Tools/Pick: dropped on GardenTools/Rack/PickPlace/HookPick it does not land",
+     "xepdungcu", "GardenTools"},
+    {"a place in front of another tool's place",
+     [](json& d) {
+       At(d, "Rack/GlovesPlace/HookGloves")["transform"]["position"] = {1.55, 0, -1.5};
+     },
+     "GardenTools/Tools/Gloves: it lands on GardenTools/Rack/BroomPlace/HookBroom, the place of "
+     "Broom",
+     "xepdungcu", "GardenTools"},
+    {"the hold point off the hand",
+     [](json& d) { Comp(At(d, "HandDock/Hand"), "Hand")["point"] = "GardenTools/HandDock"; },
+     "Hand.point is not on the hand", "xepdungcu", "GardenTools"},
+    {"a character without a hand picture",
+     [](json& d) { Comp(At(d, "HandDock/Hand"), "Hand")["charHands"].erase(3); },
+     "Hand.charHands has no picture for Panda", "xepdungcu", "GardenTools"},
+};
+
+INSTANTIATE_TEST_SUITE_P(GardenTools, LayoutFaults, ::testing::ValuesIn(kGardenToolsFaults));
+
 // The toolkit's own rules on a small layout: a cup that drops on a goal 1 unit in front of it
 // (narrower than the cup, so only the centre ray can reach it), and a brush over a spot 1 unit
 // behind it.
