@@ -10,6 +10,7 @@
 
 #include "chores/bedroom_loft_rooftop/pillow_wash.h"
 #include "chores/bedroom_loft_rooftop/tum_vacuum.h"
+#include "engine/core/resources.h"
 #include "engine/physics/box_collider.h"
 #include "engine/testing/world.h"
 #include "house/c_saund_mananger.h"
@@ -173,6 +174,27 @@ TEST_F(Pillows, HeldWhenTheNextPillowComesItWorksOn) {
   EXPECT_FALSE(v->IsRoutineRunning("IEReturn"));
   w.Release();
   EXPECT_TRUE(v->IsRoutineRunning("IEReturn"));
+}
+
+// The air view: its flip-book shows only while a finger drags on it, at 8 frames a second.
+TEST_F(Pillows, TheAirViewShowsWhileTouched) {
+  GameObject* g = GameObject::Create("Air");
+  g->transform()->SetPosition({0, 3.5f, -4});
+  g->AddComponent<BoxCollider>()->size = vec3(1, 1, 0.2f);
+  auto* r = g->AddComponent<SpriteRenderer>();
+  r->enabled = false;
+  auto* air = g->AddComponent<C_Tum_AirView>();
+  air->mh_spriteRenderer = r;
+  for (const char* f : {"emoji:💨", "emoji:🌀", "emoji:☁️"})
+    air->ms_sprite.push_back(Resources::Load<Sprite>(f));
+  w.Press(g->transform()->position());
+  EXPECT_TRUE(r->enabled);
+  w.Frames(8);  // a sixtieth of a second each: the clock at 8 × 8 / 60 ≈ 1.07
+  EXPECT_EQ(r->sprite, air->ms_sprite[1]);
+  w.Frames(15);  // past the third frame: round again
+  EXPECT_EQ(r->sprite, air->ms_sprite[0]);
+  w.Release();
+  EXPECT_FALSE(r->enabled);
 }
 
 }  // namespace
