@@ -17,11 +17,28 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/time.h"
 #include "engine/render/raster/image.h"
 #include "engine/testing/world.h"
 #include "foundation/level_ids.h"
+#include "house/house_links.h"
 #include "house/levels_manager_base.h"
+
+// The end-of-level screen as a chore sees it: the room and level it was run with, and when.
+class RecordingScreen : public engine::Behaviour, public ILevelDoneScreen {
+ public:
+  int room = -1, level = -1;
+  float startedAt = -1;  // Time::time when the chore ran it
+  engine::Routine IEActivAnimation(int rId, C_Level*, int lId) override {
+    room = rId;
+    level = lId;
+    startedAt = engine::Time::time;
+    co_return;
+  }
+  bool started() const { return startedAt >= 0; }
+};
 
 class ChorePlay {
  public:
@@ -64,6 +81,12 @@ class ChorePlay {
   }
   // The return button tapped once it is in place; true once the house takes taps again.
   static bool LeaveThroughTheReturnButton(engine::testing::World& w);
+  // The end-of-level screen replaced by a recording one (after Open).
+  static RecordingScreen* RecordEndScreen() {
+    auto* s = engine::GameObject::Create("EndScreen")->AddComponent<RecordingScreen>();
+    HouseLinks::SetLevelDoneScreen(s);
+    return s;
+  }
   // A phone held upright: 540 x 960 (with a seed).
   static engine::testing::WorldOptions Portrait(uint32_t seed = 0);
 

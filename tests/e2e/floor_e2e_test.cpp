@@ -95,8 +95,12 @@ TEST_P(FloorChore, EverythingVacuumedToTheRecordedWin) {
   ASSERT_NE(h.m(), nullptr);
   EXPECT_EQ(h.m()->_count, 8);
   EXPECT_TRUE(h.m()->l_pos.empty()) << "every place dealt";
+  RecordingScreen* screen = ChorePlay::RecordEndScreen();
   const int before = PlayerData::MiniGameCount();
   ASSERT_TRUE(h.TakeAll());
+  ASSERT_TRUE(screen->started()) << "at once, the vacuum still in the hand";
+  EXPECT_EQ(screen->room, 3);
+  EXPECT_EQ(screen->level, 16);
   // Won while the vacuum is still held: stored at once, the screen on its way.
   EXPECT_EQ(h.m()->_count, 0);
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::floor));

@@ -12,6 +12,7 @@
 #include "chores/bedroom_loft_rooftop/c_mirror_mananger.h"
 #include "chores/bedroom_loft_rooftop/c_mirror_tools.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -120,6 +121,7 @@ TEST_P(MirrorChore, SoapThenWipeToTheRecordedWin) {
                                              EventCallback::Of([&](Component*, const std::any& a) {
                                                posted.push_back(std::any_cast<std::string>(a));
                                              }));
+  RecordingScreen* screen = ChorePlay::RecordEndScreen();
   const int before = PlayerData::MiniGameCount();
   ASSERT_TRUE(h.SoapAll());
   ProcessBar* bar = h.sponge()->processBar.get();
@@ -133,6 +135,8 @@ TEST_P(MirrorChore, SoapThenWipeToTheRecordedWin) {
   EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::mirror));
   ASSERT_TRUE(h.WipeAll());
+  const float wonAt = Time::time;
+  EXPECT_FALSE(screen->started()) << "a second after the last bubble";
   EXPECT_EQ(h.m()->_count, 0);
   EXPECT_EQ(h.rag()->_count, 12);
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::mirror));
@@ -144,6 +148,10 @@ TEST_P(MirrorChore, SoapThenWipeToTheRecordedWin) {
   ASSERT_FALSE(posted.empty());
   EXPECT_EQ(std::count(posted.begin(), posted.end(), "WashingMirror"), int(posted.size()));
   w.Advance(2);
+  ASSERT_TRUE(screen->started());
+  EXPECT_NEAR(screen->startedAt - wonAt, 1, 0.05f);
+  EXPECT_EQ(screen->room, 3);
+  EXPECT_EQ(screen->level, 15);
   for (auto& patch : h.m()->mh_mud)
     EXPECT_FLOAT_EQ(patch->GetComponent<SpriteRenderer>()->color.a, 0) << patch->name;
   EXPECT_EQ(ChorePlay::WorkLoop(), "");
@@ -180,6 +188,9 @@ TEST_P(MirrorChore, MistakesOnTheWayStillWin) {
   w.Release();
   ASSERT_TRUE(w.WaitUntil([&] { return h.sponge()->_activ; }, 1));
   EXPECT_EQ(h.sponge()->_count, afterArrival);
+  ProcessBar* bar = h.sponge()->processBar.get();
+  EXPECT_NEAR(bar->fillSp->size.x, bar->firstSize * float(afterArrival) / 12, 1e-3f)
+      << "the bar kept";
   EXPECT_NEAR(h.sponge()->transform()->localPosition().x, 0, 1e-3f);
   ASSERT_TRUE(h.SoapAll());
   // The bubbles are wipeable only now; the rag comes once the sponge has gone.
