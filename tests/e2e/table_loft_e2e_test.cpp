@@ -209,6 +209,17 @@ INSTANTIATE_TEST_SUITE_P(Seeds, TableLoftChore, ::testing::Values(1u, 7u, 2024u)
 
 namespace {
 
+// Bright pixels around a point: the dark box shows none, a tool in it many.
+int BrightAround(vec3 at) {
+  int n = 0;
+  for (float dx = -0.35f; dx <= 0.35f; dx += 0.05f)
+    for (float dy = -0.35f; dy <= 0.35f; dy += 0.05f) {
+      const Color p = ChorePlay::PixelAt(Renderer::frame(), at + vec3(dx, dy, 0));
+      if (std::max({p.r, p.g, p.b}) > 0.6f) ++n;
+    }
+  return n;
+}
+
 TEST(TableLoftPicture, ShutOpenFilledShut) {
   WorldOptions o;
   o.screenWidth = 540;
@@ -220,12 +231,17 @@ TEST(TableLoftPicture, ShutOpenFilledShut) {
   ToolBox box(w, m);
   w.Advance(0.5f);
   ASSERT_TRUE(box.play.Shot("table_loft_start.png"));
+  const Color lid = ChorePlay::PixelAt(Renderer::frame(), box.Lid() + vec3(1, 0, 0));
+  EXPECT_GT(lid.r, 0.8f) << "the red lid is shut over the box";
+  EXPECT_LT(lid.g, 0.45f);
   ASSERT_TRUE(box.TapLid());
   w.Advance(0.4f);
   ASSERT_TRUE(box.play.Shot("table_loft_lid_folding.png"));
   C_InstrumentMover* t = box.WaitForTool();
   ASSERT_NE(t, nullptr);
   ASSERT_TRUE(box.play.Shot("table_loft_first_tool.png"));
+  for (auto& tool : m->c_instrument)
+    EXPECT_LT(BrightAround(ToolBox::Compartment(tool.get())), 5) << "an empty compartment";
   ASSERT_TRUE(box.Place(t));
   ASSERT_TRUE(box.PlaceNext());
   t = box.WaitForTool();
@@ -239,6 +255,8 @@ TEST(TableLoftPicture, ShutOpenFilledShut) {
   ASSERT_TRUE(box.PlaceNext());
   ASSERT_TRUE(box.play.WaitFor([&] { return box.lid()->_doneWork; }, 2));
   ASSERT_TRUE(box.play.Shot("table_loft_filled.png"));
+  for (auto& tool : m->c_instrument)
+    EXPECT_GT(BrightAround(ToolBox::Compartment(tool.get())), 20) << tool->gameObject()->name;
   ASSERT_TRUE(box.TapLid());
   w.Advance(1.5f);
   ASSERT_TRUE(box.play.Shot("table_loft_end.png"));
