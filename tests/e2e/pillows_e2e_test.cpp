@@ -88,6 +88,7 @@ TEST_P(PillowChore, EveryPillowVacuumedThenPlacedToTheWin) {
   ChorePlay play(w);
   auto* m = play.Open<C_TumWashPillowManager>("TumWashPillow");
   ASSERT_NE(m, nullptr);
+  RecordingScreen* screen = ChorePlay::RecordEndScreen();
   EXPECT_TRUE(m->steps().Is("wash"));
   for (size_t i = 0; i < m->allPillow.size(); ++i) {
     C_TumPillowObject* p = m->allPillow[i].get();
@@ -121,6 +122,10 @@ TEST_P(PillowChore, EveryPillowVacuumedThenPlacedToTheWin) {
   // The win comes once the hand has gone after the last pillow.
   ASSERT_TRUE(w.WaitUntil([] { return PlayerData::IsDoneLevel(E_Level::TumWashPillow); }, 2));
   EXPECT_TRUE(m->steps().finished());
+  // The end-of-level screen with the rooftop room and this level, as the win is recorded.
+  ASSERT_TRUE(screen->started());
+  EXPECT_EQ(screen->room, int(RoomId::Tum));
+  EXPECT_EQ(screen->level, int(E_Level::TumWashPillow));
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
   EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_EQ(ChorePlay::Errors(), 0);

@@ -84,6 +84,7 @@ TEST_P(TeaChore, EveryStepInOrderToTheWin) {
   ChorePlay play(w);
   auto* m = play.Open<Tea>("TumTableTea");
   ASSERT_NE(m, nullptr);
+  RecordingScreen* screen = ChorePlay::RecordEndScreen();
   // The chairs on distinct points of the floor; the cloths at rest, not to be taken.
   std::set<Transform*> points;
   for (auto& c : m->c_Tum_ghe) points.insert(c->transform()->parent());
@@ -113,7 +114,11 @@ TEST_P(TeaChore, EveryStepInOrderToTheWin) {
   ASSERT_TRUE(PlaceAll(w, m->c_Tum_Tea));
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::TumTableTea));  // the tray slides out first
   EXPECT_TRUE(m->parkPs->isPlaying());
+  EXPECT_FALSE(screen->started());
   ASSERT_TRUE(w.WaitUntil([] { return PlayerData::IsDoneLevel(E_Level::TumTableTea); }, 1.5f));
+  ASSERT_TRUE(screen->started());
+  EXPECT_EQ(screen->room, int(RoomId::Tum));
+  EXPECT_EQ(screen->level, int(E_Level::TumTableTea));
   for (auto& t : m->c_Tum_Tea) EXPECT_EQ(t->transform()->parent(), t->newParent.get());
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
   EXPECT_EQ(ChorePlay::WorkLoop(), "");
