@@ -51,7 +51,8 @@ engine::Routine C_TableLoftMananger::IEActivHand() {
     co_return;
   }
   const int r = engine::Random::Range(0, static_cast<int>(l_instrument.size()));
-  l_instrument[r]->AcrivInstrument(mh_instrumentParent.get());
+  if (C_InstrumentMover* tool = l_instrument[r].get())
+    tool->AcrivInstrument(mh_instrumentParent.get());
   l_instrument.erase(l_instrument.begin() + r);
   co_await MoverKit::Motion(kHandRate, [this](float t) { PoseHand(t); });
 }
