@@ -53,6 +53,7 @@ struct Tally {
   int starsSpent = 0;  // in the dressing room
   int gifts = 0;
   int rateDialogs = 0;
+  int winsAtRateDialog = 0;
   int dressingVisits = 0;
 };
 
@@ -181,6 +182,7 @@ class Playthrough {
     w.Advance(1.5f);  // the house's offers come after the cover has gone
     if (GameObject* rate = DialogManager::instance->rateDialog.get(); rate->activeSelf()) {
       ++tally.rateDialogs;
+      tally.winsAtRateDialog = tally.wins;
       house_play::TapUI(w, rate->GetComponent<RateDialog>()->fiveBtn.get());
       ASSERT_TRUE(w.WaitUntil([&] { return !rate->activeSelf(); }, 5));
     }
@@ -274,8 +276,9 @@ void ExpectTheFinishedHouse(Playthrough& p) {
             2 * (p.tally.wins - p.tally.videos) + 11 * p.tally.videos - p.tally.starsSpent);
   EXPECT_EQ(PlayerData::WinGameCount(), 36);
   EXPECT_EQ(p.tally.rateDialogs, 1);
+  EXPECT_EQ(p.tally.winsAtRateDialog, 4);
   EXPECT_EQ(p.tally.dressingVisits, 1);
-  EXPECT_GE(p.tally.gifts, 1);
+  EXPECT_EQ(p.tally.gifts, p.tally.wins / 3);  // one after every third chore
   // What the save file holds is what the game holds, and it reads back.
   DataManager::Save();
   p.w.Frames(2);
@@ -322,7 +325,8 @@ void PlayTheHouse(Playthrough& p, bool restartBetweenRooms) {
   EXPECT_EQ(p.picks, 1);  // the pick screen came on the first start only
   EXPECT_EQ(DressingData::CharacterAnimName(), "Panda");
   if (!unplayable.empty()) {
-    std::printf("rooms without their chores yet:%s\n", unplayable.c_str());
+    std::printf("rooms without their chores yet:%s; %d wins, %d gifts, %d videos\n",
+                unplayable.c_str(), p.tally.wins, p.tally.gifts, p.tally.videos);
     return;
   }
   ASSERT_NO_FATAL_FAILURE(ExpectTheFinishedHouse(p));
