@@ -67,8 +67,10 @@ BENCH_FIGURE(house_window_rss) {
   }
   char dir[] = "/tmp/tidy-bench-XXXXXX";
   if (!mkdtemp(dir)) return;
-  // The start-up and the house, then a few seconds of the house on screen.
-  const Child c = RunProgram({TIDY_GAME, "--seconds", "20", "--data-dir", dir});
+  // The start-up (the scripted stand-ins answer at once: no dialog waits for a click) and the
+  // house, then a few seconds of the house on screen.
+  const Child c =
+      RunProgram({TIDY_GAME, "--sdk", "scripted", "--seconds", "20", "--data-dir", dir});
   if (!c.ok) {
     std::printf("house_window_rss: the game did not run to its end\n");
     return;
