@@ -259,17 +259,13 @@ std::vector<RoomId> HouseOrder() {
   return order;
 }
 
-void ExpectTheFinishedHouse(Playthrough& p) {
+// The finished house: every chore and room stored as done, the totals as the game counts them,
+// the save file read back; then the end of the game's offer to start again, answered "no" (the
+// restart button stays on the main panel) or "yes" (the house starts over, all of it dirty).
+void ExpectTheFinishedHouse(Playthrough& p, bool startAgain) {
   for (int l = 1; l <= 36; ++l) EXPECT_TRUE(PlayerData::IsDoneLevel(static_cast<E_Level>(l))) << l;
   EXPECT_EQ(PlayerData::DoneRoomCnt(), kRoomCount);
   EXPECT_TRUE(PlayerData::IsDoneGame());
-  // The end of the game offers a new start; "no" leaves the restart button on the main panel.
-  GameObject* end = PanelManager::instance->endGamePanel.get();
-  ASSERT_TRUE(p.w.WaitUntil([&] { return end->activeSelf(); }, 10));
-  ASSERT_TRUE(p.play.Shot("playthrough_end.png"));
-  house_play::TapUI(p.w, end->GetComponent<EndGamePanel>()->noBtn.get());
-  ASSERT_TRUE(p.w.WaitUntil(
-      [] { return MainPanel::instance->restartBtn->gameObject()->activeInHierarchy(); }, 3));
   // The stars: two per chore (one at the walk-in, one for continue), ten more for each video
   // watched instead of continue, less what was bought.
   EXPECT_EQ(PlayerData::StarAmount(),
@@ -285,6 +281,28 @@ void ExpectTheFinishedHouse(Playthrough& p) {
   std::optional<GameData> saved = FileData::Load(DataManagerBase::SAVEFILE);
   ASSERT_TRUE(saved.has_value());
   EXPECT_TRUE(*saved == *DataManager::GameData());
+
+  GameObject* end = PanelManager::instance->endGamePanel.get();
+  ASSERT_TRUE(p.w.WaitUntil([&] { return end->activeSelf(); }, 10));
+  ASSERT_TRUE(p.play.Shot("playthrough_end.png"));
+  auto* panel = end->GetComponent<EndGamePanel>();
+  if (!startAgain) {
+    house_play::TapUI(p.w, panel->noBtn.get());
+    ASSERT_TRUE(p.w.WaitUntil(
+        [] { return MainPanel::instance->restartBtn->gameObject()->activeInHierarchy(); }, 3));
+    return;
+  }
+  const int stars = PlayerData::StarAmount();
+  house_play::TapUI(p.w, panel->yesBtn.get());
+  p.w.Frames(2);
+  ASSERT_TRUE(p.w.WaitUntil(house_play::Interactive, 30));
+  for (int l = 1; l <= 36; ++l) {
+    EXPECT_FALSE(PlayerData::IsDoneLevel(static_cast<E_Level>(l))) << l;
+    EXPECT_FALSE(house_play::Spot(static_cast<E_Level>(l))->_clean) << l;
+  }
+  EXPECT_EQ(PlayerData::DoneRoomCnt(), 0);
+  EXPECT_FALSE(PlayerData::IsDoneGame());
+  EXPECT_EQ(PlayerData::StarAmount(), stars);  // what was earned stays
 }
 
 bool Playable(RoomId room) {
@@ -294,7 +312,7 @@ bool Playable(RoomId room) {
 }
 
 // The whole game in one run of the process, or with a quit and a new start after every room.
-void PlayTheHouse(Playthrough& p, bool restartBetweenRooms) {
+void PlayTheHouse(Playthrough& p, bool restartBetweenRooms, bool startAgain = false) {
   ASSERT_TRUE(p.Start());
   if (restartBetweenRooms) {
     // A house that carries across starts: the shipped configuration clears the progress at
@@ -329,7 +347,7 @@ void PlayTheHouse(Playthrough& p, bool restartBetweenRooms) {
                 unplayable.c_str(), p.tally.wins, p.tally.gifts, p.tally.videos);
     return;
   }
-  ASSERT_NO_FATAL_FAILURE(ExpectTheFinishedHouse(p));
+  ASSERT_NO_FATAL_FAILURE(ExpectTheFinishedHouse(p, startAgain));
 }
 
 TEST(Playthrough, AFreshInstallToTheFinishedHouse) {
@@ -353,7 +371,7 @@ TEST(Playthrough, QuitAndStartedAgainBetweenRooms) {
 
 TEST(Playthrough, ConsentDeclinedNoAdIsAskedForAndTheGameIsWhole) {
   Playthrough p(Consent::Declined);
-  ASSERT_NO_FATAL_FAILURE(PlayTheHouse(p, false));
+  ASSERT_NO_FATAL_FAILURE(PlayTheHouse(p, false, true));
   EXPECT_EQ(AdRequests(), 0) << sdk::Recorder::Dump();
   // The ad network says once, as an error, why it does not start; nothing else goes wrong.
   int errors = 0;
