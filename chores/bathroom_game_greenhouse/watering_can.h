@@ -72,7 +72,7 @@ class BinhNuoc : public engine::Behaviour {
  private:
   engine::Routine IEWater(BinhNuocTarget* target);
   void StopWatering();
-  bool pouring_ = false;    // from the arrival at a plant to the end of the pour
-  WorkLoopHold loop_;  // the watering loop, when this can put it on
+  bool pouring_ = false;  // from the arrival at a plant to the end of the pour
+  WorkLoopHold loop_;     // the watering loop, when this can put it on
   int completeToken_ = -1;
 };
