@@ -4,6 +4,7 @@
 
 #include "bench/chore_figures.h"
 #include "chores/bathroom_game_greenhouse/flower_pots.h"
+#include "chores/bathroom_game_greenhouse/fruit_sorting.h"
 #include "chores/bathroom_game_greenhouse/harvest.h"
 #include "chores/bathroom_game_greenhouse/watering_can.h"
 #include "engine/core/engine.h"
@@ -70,4 +71,19 @@ BENCH_FIGURE(frame_thuhoach) {
     t.Drag(w, seeds[i]->transform()->position(), Over(m->mamTargets[i].get()), 30, 50);
   WaterAll(w, t, m->binhNuoc.get(), seeds);
   t.Print("thuhoach");
+}
+
+BENCH_FIGURE(level_load_haiqua) { bench::LevelLoad(E_Level::haiqua, "haiqua"); }
+
+// Every fruit onto the receptacle that takes it.
+BENCH_FIGURE(frame_haiqua) {
+  engine::testing::World w;
+  auto* m = dynamic_cast<HaiQuaManager*>(DevLevel::Start("haiqua"));
+  w.Advance(0.8f);
+  bench::FrameTimes t;
+  for (auto& f : m->items) {
+    engine::Transform* c = f->target->transform()->Find(f->collideName);
+    t.Drag(w, f->transform()->position(), c->position(), 30, 50);
+  }
+  t.Print("haiqua");
 }

@@ -78,7 +78,13 @@ void ItemMove::StartGame(IItemDoneMove* doneMove, bool arrowTarget) {
 
 void ItemMove::OnTouchPress() { Grab(); }
 void ItemMove::OnTouchDrag() { Follow(); }
-void ItemMove::OnTouchRelease() { Drop(); }
+// A release always switches the target's highlight off, also for an item that stopped taking
+// touches while it was held: nothing is left blinking.
+void ItemMove::OnTouchRelease() {
+  const bool taking = active;
+  Drop();
+  if (!taking && target) target->DiactiGame();
+}
 
 void ItemMove::OnGrab() {
   vec3 p = transform()->position();

@@ -16,7 +16,6 @@
 #include "engine/testing/world.h"
 #include "foundation/event_dispatcher.h"
 #include "foundation/player_data.h"
-#include "house/c_return_button.h"
 #include "house/c_saund_mananger.h"
 #include "house/toolkit/c_arrows.h"
 #include "tests/e2e/chore_play.h"
@@ -86,18 +85,10 @@ CHORE_WIN(chauhoa, PlayFlowerPots);
 // Between the lower shelf and the board, clear of every pot.
 const vec3 kMidAir(0, -2.0f, 0);
 
-WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
-  o.seed = seed;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  return o;
-}
-
 class FlowerPots : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(FlowerPots, PlaysToItsRecordedWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Portrait(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<ChauHoaManager>("chauhoa");
   ASSERT_NE(m, nullptr);
@@ -134,7 +125,7 @@ TEST_P(FlowerPots, PlaysToItsRecordedWin) {
 // The wrong colour, a pot already taken, a release in mid-air, a press on a flower while it
 // slides along the board: each flower comes back and the chore is still won.
 TEST_P(FlowerPots, MistakesComeBackAndTheChoreIsStillWon) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Portrait(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<ChauHoaManager>("chauhoa");
   ASSERT_NE(m, nullptr);
@@ -201,15 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, FlowerPots, ::testing::Values(1u, 7u, 42u, 2024u
 // Left through the return button while the can pours: the watering loop is heard no more and
 // the house takes taps.
 TEST(FlowerPotsLeft, MidPourTheLoopStopsAndTheHouseIsQuiet) {
-  WorldOptions o = Seeded(5);
-  World w(o);
-  DevLevel::LoadPlayerData();
-  PlayerData::SetLastPlayRoomID("NhaKinh");
-  ASSERT_TRUE(house_play::BootHouse(w));
-  ASSERT_TRUE(house_play::OpenFromSpot(w, E_Level::chauhoa));
-  Level* l = house_play::OpenLevel(E_Level::chauhoa);
-  ASSERT_NE(l, nullptr);
-  auto* m = dynamic_cast<ChauHoaManager*>(l->mananger.get());
+  World w(ChorePlay::Portrait(5));
+  auto* m = ChorePlay::OpenFromTheHouse<ChauHoaManager>(w, RoomId::NhaKinh, E_Level::chauhoa);
+  ASSERT_NE(m, nullptr);
   ASSERT_TRUE(PlantAll(w, m));
   BinhNuoc* can = m->binhNuoc.get();
   ASSERT_TRUE(w.WaitUntil([&] { return can->active; }, 3));
@@ -220,10 +205,7 @@ TEST(FlowerPotsLeft, MidPourTheLoopStopsAndTheHouseIsQuiet) {
       w.WaitUntil([] { return C_SaundMananger::mc_this->mh_LevelsSaundLong_0->isPlaying(); },
                   1.5f) ||
       !PlayerData::Sound());
-  ASSERT_TRUE(
-      w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 2));
-  house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
-  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 8));
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
   w.Advance(1);
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::chauhoa));
   EXPECT_EQ(house_play::OpenLevel(E_Level::chauhoa), nullptr);
@@ -232,7 +214,7 @@ TEST(FlowerPotsLeft, MidPourTheLoopStopsAndTheHouseIsQuiet) {
 }
 
 TEST(FlowerPotsPicture, PotsGrowTheirFlowers) {
-  World w(Seeded(3));
+  World w(ChorePlay::Portrait(3));
   ChorePlay play(w);
   auto* m = play.Open<ChauHoaManager>("chauhoa");
   ASSERT_NE(m, nullptr);

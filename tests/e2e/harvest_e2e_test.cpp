@@ -16,7 +16,6 @@
 #include "engine/testing/world.h"
 #include "foundation/event_dispatcher.h"
 #include "foundation/player_data.h"
-#include "house/c_return_button.h"
 #include "house/c_saund_mananger.h"
 #include "tests/e2e/chore_play.h"
 #include "tests/e2e/chore_wins.h"
@@ -95,14 +94,6 @@ bool PlayHarvest(World& w) {
 }
 CHORE_WIN(thuhoach, PlayHarvest);
 
-WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
-  o.seed = seed;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  return o;
-}
-
 std::vector<std::string> OneShots() {
   auto* s = C_SaundMananger::mc_this.get();
   std::vector<std::string> out;
@@ -114,7 +105,7 @@ std::vector<std::string> OneShots() {
 class HarvestChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(HarvestChore, PlaysToItsRecordedWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Portrait(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<ThuHoachManager>("thuhoach");
   ASSERT_NE(m, nullptr);
@@ -153,7 +144,7 @@ TEST_P(HarvestChore, PlaysToItsRecordedWin) {
 // A vegetable dropped on the basket while it still slides in, one let go in mid-air, a
 // seedling dropped on a taken plot: each goes back and the chore is still won.
 TEST_P(HarvestChore, MistakesGoBackAndTheChoreIsStillWon) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Portrait(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<ThuHoachManager>("thuhoach");
   ASSERT_NE(m, nullptr);
@@ -206,24 +197,16 @@ INSTANTIATE_TEST_SUITE_P(Seeds, HarvestChore, ::testing::Values(1u, 7u, 42u, 202
 // Left through the return button while the seedlings are being planted: nothing is heard and
 // the house takes taps.
 TEST(HarvestLeft, MidPlantingTheHouseIsQuiet) {
-  World w(Seeded(9));
-  DevLevel::LoadPlayerData();
-  PlayerData::SetLastPlayRoomID("NhaKinh");
-  ASSERT_TRUE(house_play::BootHouse(w));
-  ASSERT_TRUE(house_play::OpenFromSpot(w, E_Level::thuhoach));
-  Level* l = house_play::OpenLevel(E_Level::thuhoach);
-  ASSERT_NE(l, nullptr);
-  auto* m = dynamic_cast<ThuHoachManager*>(l->mananger.get());
+  World w(ChorePlay::Portrait(9));
+  auto* m = ChorePlay::OpenFromTheHouse<ThuHoachManager>(w, RoomId::NhaKinh, E_Level::thuhoach);
+  ASSERT_NE(m, nullptr);
   ASSERT_TRUE(Harvest(w, m));
   auto seeds = Seedlings(m);
   ASSERT_TRUE(w.WaitUntil([&] { return seeds[0]->active; }, 3));
   w.Press(seeds[0]->transform()->position());
   w.MoveTo(kMidAir, 6);
   w.Release();
-  ASSERT_TRUE(
-      w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 2));
-  house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
-  ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 8));
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
   w.Advance(1);
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::thuhoach));
   EXPECT_EQ(house_play::OpenLevel(E_Level::thuhoach), nullptr);
@@ -232,7 +215,7 @@ TEST(HarvestLeft, MidPlantingTheHouseIsQuiet) {
 }
 
 TEST(HarvestPicture, TheSeedlingsSprout) {
-  World w(Seeded(3));
+  World w(ChorePlay::Portrait(3));
   ChorePlay play(w);
   auto* m = play.Open<ThuHoachManager>("thuhoach");
   ASSERT_NE(m, nullptr);
