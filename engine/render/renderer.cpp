@@ -88,7 +88,7 @@ void Prune() {
       if (it->second.used + keep < s.frames) {
         it = map.erase(it);
       } else {
-        bytes += size_t(it->second.picture->Width()) * it->second.picture->Height() * 4;
+        bytes += it->second.picture->Bytes();
         ++it;
       }
     }

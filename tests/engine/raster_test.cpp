@@ -183,6 +183,88 @@ TEST_F(RasterTest, OutlineSitsInsideTheEdgeOverTheFill) {
   EXPECT_EQ(im.ReadPixel(1, 1).a, 0.0f);             // outside the ellipse
 }
 
+TEST_F(RasterTest, PlainBoxesKeepOneRowForAll) {
+  // A box without corners or outline is the same on every row: a wall as tall as the house
+  // must cost one row, and be exactly the picture drawing it whole would give.
+  const Color clearLine(1, 0, 0, 0);
+  const Shape plain[] = {{ShapeKind::Rect, Color(0.55f, 0.75f, 0.4f, 1), {}, 0, 0},
+                         {ShapeKind::Rect, Color(1, 1, 1, 0.5f), {}, 0, 0},
+                         {ShapeKind::RoundedRect, kBlue, {}, 0, 0},
+                         {ShapeKind::Rect, kGreen, clearLine, 3, 0}};
+  const Shape shaped[] = {{ShapeKind::Rect, kGreen, kRed, 2, 0},
+                          {ShapeKind::RoundedRect, kBlue, {}, 0, 3},
+                          {ShapeKind::Ellipse, kRed, {}, 0, 0}};
+  const std::pair<int, int> sizes[] = {{1, 1}, {7, 1}, {1, 9}, {33, 200}};
+  for (const auto& [w, h] : sizes) {
+    auto whole = [&](const Shape& s) {
+      Image im(w, h);
+      Canvas(im).DrawShape(s, Affine::Rect(0, 0, float(w), float(h)));
+      return im;
+    };
+    for (const Shape& s : plain) {
+      const Image made = RenderShape(s, w, h);
+      EXPECT_EQ(made, whole(s)) << w << "x" << h << " fill alpha " << s.fill.a;
+      EXPECT_EQ(made.RowsShared(), h > 1) << w << "x" << h;
+      if (h > 1) {
+        EXPECT_EQ(made.Bytes(), size_t(w) * 4) << w << "x" << h;
+      }
+    }
+    for (const Shape& s : shaped) {
+      const Image made = RenderShape(s, w, h);
+      EXPECT_EQ(made, whole(s)) << w << "x" << h << " kind " << int(s.kind);
+      EXPECT_FALSE(made.RowsShared());
+    }
+  }
+}
+
+TEST_F(RasterTest, OneRowPicturesDrawLikeTheirWholeSelves) {
+  // Every path reads a shared row as it reads any row: unscaled, scaled, turned, flipped,
+  // sliced and tiled. The row varies along its length, so a wrong step between rows shows.
+  Image row(24, 1);
+  for (int x = 0; x < 24; ++x)
+    row.WritePixel(x, 0, Color(x / 23.0f, 1 - x / 23.0f, (x % 5) / 4.0f, 0.6f + (x % 3) * 0.2f));
+  const Image shared = Image::RowsAlike(row, 40);
+  ASSERT_TRUE(shared.RowsShared());
+  Image full(24, 40);
+  shared.CopyInto(full, 0, 0);
+  ASSERT_FALSE(full.RowsShared());
+  EXPECT_EQ(full, shared);
+  EXPECT_EQ(full.At(5, 39), row.At(5, 0));
+
+  const Color tint(1, 0.8f, 0.6f, 0.9f);
+  const std::pair<const char*, Affine> draws[] = {
+      {"unscaled", Affine::Rect(3, 2, 24, 40)},
+      {"flipped", Affine::Rect(27, 42, -24, -40)},
+      {"stretched", Affine::Rect(1.3f, 0.6f, 31.7f, 57.2f)},
+      {"turned", Affine::Place({16, 30}, {22, 38}, 0.7f)},
+  };
+  for (const auto& [name, m] : draws) {
+    Image a(40, 64, kWhite), b(40, 64, kWhite);
+    Canvas(a).DrawImage(shared, m, tint);
+    Canvas(b).DrawImage(full, m, tint);
+    EXPECT_EQ(a, b) << name;
+    Image c(40, 64), d(40, 64);
+    Canvas(c).DrawSliced(shared, shared.Bounds(), {4, 5, 4, 5}, m, tint);
+    Canvas(d).DrawSliced(full, full.Bounds(), {4, 5, 4, 5}, m, tint);
+    EXPECT_EQ(c, d) << name << " sliced";
+    Image e(40, 64), f(40, 64);
+    Canvas(e).DrawTiled(shared, {2, 3, 9, 11}, m, {9.5f, 11.5f}, tint);
+    Canvas(f).DrawTiled(full, {2, 3, 9, 11}, m, {9.5f, 11.5f}, tint);
+    EXPECT_EQ(e, f) << name << " tiled";
+  }
+  EXPECT_EQ(shared.Resized(13, 70), full.Resized(13, 70));
+  EXPECT_EQ(shared.ToStraightRgba(), full.ToStraightRgba());
+
+  // Writing to a copy gives the copy all its rows and leaves the shared picture alone.
+  Image copy = shared;
+  copy.WritePixel(4, 20, kRed);
+  EXPECT_FALSE(copy.RowsShared());
+  EXPECT_EQ(copy.At(4, 20), PackColor(kRed));
+  EXPECT_EQ(copy.At(4, 21), row.At(4, 0));
+  EXPECT_EQ(shared.At(4, 20), row.At(4, 0));
+  EXPECT_NE(copy, shared);
+}
+
 struct QuadCase {
   const char* name;
   Affine m;

@@ -487,7 +487,7 @@ void Canvas::DrawQuadGeneral(const Quad& q) {
   const float su = q.sx1 - q.sx0, sv = q.sy1 - q.sy0;
   const int cx0 = q.clamp.x, cx1 = q.clamp.Right() - 1, cy0 = q.clamp.y, cy1 = q.clamp.Bottom() - 1;
   const uint32_t* base = src.Row(0);
-  const int stride = src.Width();
+  const int stride = src.Stride();
   // Texel coordinates (16.16 fixed point) step linearly along a row.
   // A pixel step of thousands of texels is a degenerate squash: nothing sensible to draw.
   if (std::fabs(inv.a * su) > 4096 || std::fabs(inv.b * sv) > 4096) return;
@@ -614,6 +614,15 @@ void Canvas::DrawQuadGeneral(const Quad& q) {
 }
 
 Image RenderShape(const Shape& shape, int width, int height) {
+  const bool plainBox = (shape.kind == ShapeKind::Rect ||
+                         (shape.kind == ShapeKind::RoundedRect && shape.radius <= 0)) &&
+                        !(shape.outlineWidth > 0 && shape.outline.a > 0);
+  if (plainBox && width > 0 && height > 1) {
+    // Whole pixels of a box without corners or outline: every row is the middle one.
+    Image row(width, 1);
+    Canvas(row).DrawShape(shape, Affine::Rect(0, -float(height / 2), float(width), float(height)));
+    return Image::RowsAlike(row, height);
+  }
   Image out(width, height);
   Canvas(out).DrawShape(shape, Affine::Rect(0, 0, float(width), float(height)));
   return out;

@@ -13,7 +13,8 @@
 //   DrawImage(src, srcRect, m, tint)       a sub-rect of a picture
 //   DrawSliced(src, srcRect, border, m, tint, borderScale)  9-slice: borders keep their size
 //   DrawTiled(src, srcRect, m, tileSize, tint)              the picture repeated over the box
-//   RenderShape(shape, w, h)               a shape alone as a w x h picture (for sprites)
+//   RenderShape(shape, w, h)               a shape alone as a w x h picture (for sprites; a plain
+//                                          box keeps one row for all, Image::RowsAlike)
 //
 // Unscaled axis-aligned pictures land on whole pixels (crisp and the fastest path); scaled
 // axis-aligned ones get per-column tables; anything turned or sheared takes the general path.

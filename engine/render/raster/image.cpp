@@ -34,14 +34,40 @@ Image::Image(int width, int height, const Color& fill)
       height_(std::max(0, height)),
       pixels_(size_t(width_) * height_, PackColor(fill)) {}
 
+Image Image::RowsAlike(const Image& row, int height) {
+  Image out;
+  if (row.Empty() || height <= 0) return Image(row.width_, height);
+  out.width_ = row.width_;
+  out.height_ = height;
+  out.shared_ = true;
+  out.pixels_.assign(row.Row(0), row.Row(0) + row.width_);
+  return out;
+}
+
+void Image::Unshare() {
+  std::vector<uint32_t> all;
+  all.reserve(size_t(width_) * height_);
+  for (int y = 0; y < height_; ++y) all.insert(all.end(), pixels_.begin(), pixels_.end());
+  pixels_ = std::move(all);
+  shared_ = false;
+}
+
+bool Image::operator==(const Image& o) const {
+  if (width_ != o.width_ || height_ != o.height_) return false;
+  if (shared_ == o.shared_) return pixels_ == o.pixels_;
+  for (int y = 0; y < height_; ++y)
+    if (!std::equal(Row(y), Row(y) + width_, o.Row(y))) return false;
+  return true;
+}
+
 uint32_t Image::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[size_t(y) * width_ + x];
+  return Row(y)[x];
 }
 
 void Image::Set(int x, int y, uint32_t p) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[size_t(y) * width_ + x] = p;
+  Row(y)[x] = p;
 }
 
 Color Image::ReadPixel(int x, int y) const { return UnpackColor(At(x, y)); }
@@ -140,15 +166,18 @@ Image Image::FromStraightRgba(const uint8_t* rgba, int width, int height, int pi
 }
 
 std::vector<uint8_t> Image::ToStraightRgba() const {
-  std::vector<uint8_t> out(pixels_.size() * 4);
+  std::vector<uint8_t> out(size_t(width_) * height_ * 4);
   uint8_t* o = out.data();
-  for (uint32_t p : pixels_) {
-    uint32_t a = p >> 24;
-    for (int ch = 0; ch < 3; ++ch) {
-      uint32_t c = (p >> (8 * ch)) & 255;
-      *o++ = a ? uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a)) : 0;
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* r = Row(y);
+    for (int x = 0; x < width_; ++x) {
+      uint32_t p = r[x], a = p >> 24;
+      for (int ch = 0; ch < 3; ++ch) {
+        uint32_t c = (p >> (8 * ch)) & 255;
+        *o++ = a ? uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a)) : 0;
+      }
+      *o++ = uint8_t(a);
     }
-    *o++ = uint8_t(a);
   }
   return out;
 }

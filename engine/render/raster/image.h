@@ -5,6 +5,11 @@
 // multiply-add per channel and bilinear filtering never bleeds dark fringes out of transparent
 // texels. ReadPixel/WritePixel and the straight-RGBA converters speak straight alpha. A fully
 // opaque frame is the same either way, so the finished frame uploads to a texture as it is.
+//
+// A picture whose rows are all alike (a plain filled box) may keep one row for all of them
+// (RowsAlike): a wall as tall as the house then costs a row, not megabytes. Read through Row()
+// and Stride(), it is any other picture; the first write through a non-const Row(), Set or
+// WritePixel gives it all its rows.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -34,8 +39,14 @@ class Image {
   int Height() const { return height_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
   IntRect Bounds() const { return {0, 0, width_, height_}; }
-  uint32_t* Row(int y) { return pixels_.data() + size_t(y) * width_; }  // width_ words
-  const uint32_t* Row(int y) const { return pixels_.data() + size_t(y) * width_; }
+  uint32_t* Row(int y) {  // width_ words
+    if (shared_) Unshare();
+    return pixels_.data() + size_t(y) * width_;
+  }
+  const uint32_t* Row(int y) const { return pixels_.data() + size_t(y) * Stride(); }
+  int Stride() const { return shared_ ? 0 : width_; }  // words from one row to the next
+  bool RowsShared() const { return shared_; }
+  size_t Bytes() const { return pixels_.size() * sizeof(uint32_t); }
 
   uint32_t At(int x, int y) const;                // premultiplied word; 0 outside
   void Set(int x, int y, uint32_t px);            // premultiplied word; no-op outside
@@ -49,13 +60,17 @@ class Image {
   IntRect OpaqueBounds() const;  // smallest rect holding alpha > 0
 
   static Image FromStraightRgba(const uint8_t* rgba, int width, int height, int pitchBytes);
-  std::vector<uint8_t> ToStraightRgba() const;      // width*4 bytes a row
-  static Image Placeholder(int width, int height);  // the magenta "missing" box
+  std::vector<uint8_t> ToStraightRgba() const;           // width*4 bytes a row
+  static Image Placeholder(int width, int height);       // the magenta "missing" box
+  static Image RowsAlike(const Image& row, int height);  // row's first row, height times
 
-  bool operator==(const Image&) const = default;
+  bool operator==(const Image& o) const;  // same size and pixels, however stored
 
  private:
+  void Unshare();
+
   int width_ = 0, height_ = 0;
+  bool shared_ = false;  // one stored row stands for every row
   std::vector<uint32_t> pixels_;
 };
 
