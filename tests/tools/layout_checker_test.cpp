@@ -17,6 +17,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/testing/world.h"
 #include "house/levels_manager_base.h"
+#include "tests/run_program.h"
 
 using engine::testing::World;
 using nlohmann::json;
@@ -33,6 +34,17 @@ TEST(LayoutChecker, EveryLayoutOfTheGamePasses) {
   World w;
   auto problems = layout_checker::CheckAll();
   EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// The program as it is run by hand and before landing: it ends cleanly, with its report whole
+// (the objects of the scenes it checked go before the statics they use).
+TEST(LayoutChecker, TheProgramReportsAndEndsCleanly) {
+  const test_run::Outcome r = test_run::Run(TIDY_LAYOUT_CHECKER, "");
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string last = "0 problems in " + engine::Resources::assetsDir() + "\n";
+  EXPECT_TRUE(r.output.size() >= last.size() &&
+              r.output.compare(r.output.size() - last.size(), last.size(), last) == 0)
+      << r.output;
 }
 
 // The object at a path of names below the layout's root ("Items/Shoe2").

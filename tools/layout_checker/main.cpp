@@ -23,5 +23,7 @@ int main(int argc, char** argv) {
   for (auto& p : problems) std::printf("%s\n", p.c_str());
   std::printf("%zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
               engine::Resources::assetsDir().c_str());
+  // The scenes' objects go while every system they use is still there, as at the game's end.
+  engine::Engine::Reset();
   return problems.empty() ? 0 : 1;
 }
