@@ -32,7 +32,7 @@ bool Fit(World& w, LapGhepManager* m, int k) {
 }
 
 bool PlayAssembly(World& w) {
-  auto* m = game_room::Manager<LapGhepManager>(E_Level::lapghep);
+  auto* m = house_play::OpenManager<LapGhepManager>(E_Level::lapghep);
   if (!m) return false;
   for (int k = 0; k < static_cast<int>(m->itemMoves.size()); ++k)
     if (!Fit(w, m, k)) return false;
@@ -46,9 +46,7 @@ class AssemblyChore : public ::testing::TestWithParam<uint32_t> {};
 // Part by part: only the part in play takes touches and only its place shows; the progress
 // shadows step as the table says.
 TEST_P(AssemblyChore, FivePartsInOrder) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<LapGhepManager>("lapghep");
   ASSERT_NE(m, nullptr);
@@ -100,9 +98,7 @@ TEST_P(AssemblyChore, FivePartsInOrder) {
 // A part out of turn does not move; one let go beside its place, or in mid-air, goes home with
 // its shadow and its place still blinking; the next part pressed while one flies stays put.
 TEST_P(AssemblyChore, MistakesLeaveThePartInPlay) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<LapGhepManager>("lapghep");
   ASSERT_NE(m, nullptr);
@@ -141,8 +137,8 @@ TEST_P(AssemblyChore, MistakesLeaveThePartInPlay) {
 INSTANTIATE_TEST_SUITE_P(Seeds, AssemblyChore, ::testing::Values(1u, 7u, 2024u));
 
 TEST(AssemblyFromTheHouse, LeftHalfBuiltTheSpotStaysDirtyAndTheHouseQuiet) {
-  World w(game_room::Portrait());
-  auto* m = game_room::OpenFromTheHouse<LapGhepManager>(w, E_Level::lapghep);
+  World w(ChorePlay::Portrait(1));
+  auto* m = ChorePlay::OpenFromTheHouse<LapGhepManager>(w, RoomId::GameRoom, E_Level::lapghep);
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(Fit(w, m, 0));
   ASSERT_TRUE(Fit(w, m, 1));
@@ -151,12 +147,12 @@ TEST(AssemblyFromTheHouse, LeftHalfBuiltTheSpotStaysDirtyAndTheHouseQuiet) {
   w.Press(arm->transform()->position());
   w.MoveTo(vec3(0, 3.6f, 0), 6);
   w.Release();
-  ASSERT_TRUE(game_room::LeaveThroughReturnButton(w));
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
   game_room::ExpectLeftHalfDone(E_Level::lapghep);
 }
 
 TEST(AssemblyPicture, TheRobotIsBuilt) {
-  World w(game_room::Portrait());
+  World w(ChorePlay::Portrait(1));
   ChorePlay play(w);
   auto* m = play.Open<LapGhepManager>("lapghep");
   ASSERT_NE(m, nullptr);

@@ -29,7 +29,7 @@ using namespace bathroom_play;
 namespace {
 
 bool PlayBasin(World& w) {
-  auto* m = Manager<BasinManager>(E_Level::basin);
+  auto* m = house_play::OpenManager<BasinManager>(E_Level::basin);
   if (!m || !m->basinWish) return false;
   if (!PutAway(w, m->basinItems)) return false;
   if (!ScrubAll(w, *m->basinWish, m->mudsTf.get())) return false;
@@ -45,7 +45,7 @@ void PullPlug(World& w, BathTubButton& plug, vec3 by = vec3(-0.6f, 0.8f, 0)) {
 }
 
 bool PlayBathTub(World& w) {
-  auto* m = Manager<BathTubManager>(E_Level::bathtub);
+  auto* m = house_play::OpenManager<BathTubManager>(E_Level::bathtub);
   if (!m || !m->brush || !m->bathTubButton) return false;
   if (!PutAway(w, m->items)) return false;
   if (!ScrubAll(w, *m->brush, m->mudsTf.get())) return false;
@@ -58,25 +58,19 @@ bool PlayBathTub(World& w) {
 CHORE_WIN(basin, PlayBasin);
 CHORE_WIN(bathtub, PlayBathTub);
 
-WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
-  o.seed = seed;
-  return o;
-}
-
 class BasinChore : public ::testing::TestWithParam<uint32_t> {};
 
 // The brush waits parked until the last thing is on the shelf; after the last spot it goes
 // back to its ready place and cannot be taken again.
 TEST_P(BasinChore, PlaysToItsRecordedWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<BasinManager>("basin");
   ASSERT_NE(m, nullptr);
   Brush& brush = *m->basinWish;
   const vec3 parked = brush.transform()->localPosition();
   const int before = PlayerData::MiniGameCount();
-  ASSERT_TRUE(w.WaitUntil([&] { return AllActive(m->basinItems); }, 3));
+  ASSERT_TRUE(w.WaitUntil([&] { return ChorePlay::AllActive(m->basinItems); }, 3));
   const size_t n = m->basinItems.size();
   for (size_t i = 0; i < n; ++i) {
     EXPECT_FALSE(brush.active);
@@ -105,11 +99,11 @@ TEST_P(BasinChore, PlaysToItsRecordedWin) {
 // A thing let go on another thing's place, one let go in mid-air, a press on a thing while it
 // flies to its place: each flies back or is ignored; the chore is still won.
 TEST_P(BasinChore, AChildsMistakesStillEndInAWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<BasinManager>("basin");
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(w.WaitUntil([&] { return AllActive(m->basinItems); }, 3));
+  ASSERT_TRUE(w.WaitUntil([&] { return ChorePlay::AllActive(m->basinItems); }, 3));
   ItemMove& first = *m->basinItems[0];
   ItemMove& second = *m->basinItems[1];
   const vec3 home = first.transform()->position();
@@ -149,7 +143,7 @@ class BathTubChore : public ::testing::TestWithParam<uint32_t> {};
 // The level ends 2.5 s after the water starts to run out (0.5 s wait, 1 s fade, 1 s), and the
 // water loop stops then.
 TEST_P(BathTubChore, PlaysToItsRecordedWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<BathTubManager>("bathtub");
   ASSERT_NE(m, nullptr);
@@ -204,9 +198,9 @@ TEST(BathTubLeft, WhileTheWaterRunsOutTheLoopStops) {
   ASSERT_TRUE(w.WaitUntil([&] { return m->bathTubButton->active; }, 2));
   PullPlug(w, *m->bathTubButton);
   ASSERT_TRUE(LoopPlaying());
-  ASSERT_TRUE(LeaveThroughReturn(w));
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
   EXPECT_FALSE(LoopPlaying());
-  EXPECT_FALSE(AnyChoreVoicePlaying());
+  EXPECT_FALSE(ChorePlay::AnyChoreVoicePlaying());
   w.Advance(3);
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::bathtub));
   EXPECT_EQ(ChorePlay::Errors(), 0);
@@ -226,27 +220,20 @@ TEST(BasinLeft, MidScrubNothingIsHeardInTheHouse) {
   for (int i = 0; i < 6; ++i) w.MoveTo(spot.transform()->position() + vec3(i % 2 ? 0.2f : 0, 0, 0));
   EXPECT_TRUE(LoopPlaying());
   w.Release();
-  ASSERT_TRUE(LeaveThroughReturn(w));
-  EXPECT_FALSE(AnyChoreVoicePlaying());
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
+  EXPECT_FALSE(ChorePlay::AnyChoreVoicePlaying());
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::basin));
   EXPECT_EQ(ChorePlay::Errors(), 0);
-}
-
-WorldOptions Portrait() {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  return o;
 }
 
 // The basin from its start to its end: the things on the basin, then on the shelf; a spot half
 // scrubbed; every spot gone.
 TEST(BasinPicture, TheSpotsTurnCleanWhereTheyLay) {
-  World w(Portrait());
+  World w(ChorePlay::Portrait(1));
   ChorePlay play(w);
   auto* m = play.Open<BasinManager>("basin");
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(w.WaitUntil([&] { return AllActive(m->basinItems); }, 3));
+  ASSERT_TRUE(w.WaitUntil([&] { return ChorePlay::AllActive(m->basinItems); }, 3));
   ASSERT_TRUE(play.Shot("basin_start.png"));
   const raster::Image start = Renderer::frame();
   std::vector<vec3> spots;
@@ -284,11 +271,11 @@ TEST(BasinPicture, TheSpotsTurnCleanWhereTheyLay) {
 
 // The bath: toys in the water, then on the shelf; the plug pulled, the water fading.
 TEST(BathTubPicture, TheWaterGoesWhenThePlugIsPulled) {
-  World w(Portrait());
+  World w(ChorePlay::Portrait(1));
   ChorePlay play(w);
   auto* m = play.Open<BathTubManager>("bathtub");
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(w.WaitUntil([&] { return AllActive(m->items); }, 3));
+  ASSERT_TRUE(w.WaitUntil([&] { return ChorePlay::AllActive(m->items); }, 3));
   ASSERT_TRUE(play.Shot("bathtub_start.png"));
   const vec3 water =
       m->bathTubButton->watterSpriteRenderer->transform()->position() + vec3(-1.05f, 0.15f, 0);

@@ -2,35 +2,23 @@
 // with the brush, the chore left through the return button; what the tests of the four chores
 // and their wins share.
 #pragma once
-#include <algorithm>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/testing/world.h"
-#include "house/c_return_button.h"
 #include "house/c_saund_mananger.h"
 #include "house/level.h"
 #include "house/toolkit/brush.h"
 #include "house/toolkit/item_move.h"
 #include "house/toolkit/mud.h"
+#include "tests/e2e/chore_play.h"
 #include "tests/e2e/house_play.h"
 
 namespace bathroom_play {
 
-template <class M>
-M* Manager(E_Level level) {
-  Level* l = house_play::OpenLevel(level);
-  return l ? dynamic_cast<M*>(l->mananger.get()) : nullptr;
-}
-
 // Where a thing is let go to land: its place's collider.
 inline engine::vec3 PlaceOf(const ItemMove& item) {
   return item.target ? item.target->transform()->position() : engine::vec3(0);
-}
-
-inline bool AllActive(const std::vector<engine::Ref<ItemMove>>& items) {
-  return std::all_of(items.begin(), items.end(),
-                     [](const engine::Ref<ItemMove>& i) { return i && i->active; });
 }
 
 // Carried from where it lies to `to` and let go; true once it has landed on its place (the
@@ -55,7 +43,7 @@ inline bool DragThing(engine::testing::World& w, ItemMove& item, engine::vec3 to
 
 // Every thing onto its own place, in order.
 inline bool PutAway(engine::testing::World& w, const std::vector<engine::Ref<ItemMove>>& items) {
-  if (!w.WaitUntil([&] { return AllActive(items); }, 3)) return false;
+  if (!w.WaitUntil([&] { return ChorePlay::AllActive(items); }, 3)) return false;
   for (auto& i : items) {
     if (!DragThing(w, *i, PlaceOf(*i))) return false;
     w.Advance(0.45f);  // its squash is over
@@ -87,26 +75,9 @@ inline bool ScrubAll(engine::testing::World& w, Brush& brush, engine::Transform*
   return true;
 }
 
-inline bool AnyChoreVoicePlaying() {
-  C_SaundMananger* s = C_SaundMananger::mc_this.get();
-  if (!s) return false;
-  for (auto* v : {&s->mh_LevelsSaundClick_0, &s->mh_LevelsSaundClick_1, &s->mh_LevelsSaundLong_0,
-                  &s->keepInLevelFromActive})
-    if (*v && (*v)->isPlaying()) return true;
-  return false;
-}
-
 inline bool LoopPlaying() {
   C_SaundMananger* s = C_SaundMananger::mc_this.get();
   return s && s->mh_LevelsSaundLong_0 && s->mh_LevelsSaundLong_0->isPlaying();
-}
-
-// The return button pressed once it has slid in; true once the house takes taps again.
-inline bool LeaveThroughReturn(engine::testing::World& w) {
-  if (!w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 3))
-    return false;
-  house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
-  return w.WaitUntil(house_play::Interactive, 8);
 }
 
 }  // namespace bathroom_play

@@ -27,30 +27,20 @@ class Player {
   explicit Player(World& w) : play(w) { m_ = play.Open<C_BedMananger>("bed"); }
   Player(World& w, C_BedMananger* m) : play(w), m_(m) {}
   C_BedMananger* manager() const { return m_; }
-  static std::vector<C_BedObjMuver*> Of(const std::vector<Ref<C_BedObjMuver>>& l) {
-    std::vector<C_BedObjMuver*> out;
-    for (auto& r : l) out.push_back(r.get());
-    return out;
-  }
   vec3 Basket() const { return m_->mh_basket->position() + vec3(0, 1.0f, 0); }
   static vec3 PlaceOf(const C_BedObjMuver* p) { return p->c_target->transform()->position(); }
   static bool Landed(const C_BedObjMuver* m) {
     return !m->_activ && !m->IsRoutineRunning("IEUsed") && !m->IsRoutineRunning("IEReturn") &&
            m->transform()->parent() != m->mh_parent->transform();
   }
-  bool WaitActive(const std::vector<C_BedObjMuver*>& l) {
-    return play.WaitFor(
-        [&] { return std::all_of(l.begin(), l.end(), [](auto* m) { return m->_activ; }); }, 3);
-  }
-  void Drag(C_BedObjMuver* m, vec3 to) { play.Drag(m->transform()->position(), to); }
   C_Blanket* blanket() const { return m_->c_blanket.get(); }
 
   // Each thing on the bed into the basket, once they are all there to take.
   bool ThingsAway() {
-    auto things = Of(m_->c_bedObjMuver);
-    if (!WaitActive(things)) return false;
+    auto things = ChorePlay::Items(m_->c_bedObjMuver);
+    if (!play.WaitAllActive(things)) return false;
     for (auto* t : things) {
-      Drag(t, Basket());
+      play.Drag(t, Basket());
       if (!play.WaitFor([&] { return Landed(t); }, 1.5f)) return false;
     }
     return true;
@@ -63,10 +53,10 @@ class Player {
   }
   // The pillows onto their places once they may be taken.
   bool PillowsOn() {
-    auto pillows = Of(m_->goiObjs);
-    if (!WaitActive(pillows)) return false;
+    auto pillows = ChorePlay::Items(m_->goiObjs);
+    if (!play.WaitAllActive(pillows)) return false;
     for (auto* pl : pillows) {
-      Drag(pl, PlaceOf(pl));
+      play.Drag(pl, PlaceOf(pl));
       if (!play.WaitFor([&] { return Landed(pl); }, 1.5f)) return false;
     }
     return true;
@@ -82,20 +72,18 @@ class Player {
 class BedChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(BedChore, ThingsBlanketPillows) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
-  auto things = Player::Of(p.manager()->c_bedObjMuver);
-  auto pillows = Player::Of(p.manager()->goiObjs);
-  ASSERT_TRUE(p.WaitActive(things));
+  auto things = ChorePlay::Items(p.manager()->c_bedObjMuver);
+  auto pillows = ChorePlay::Items(p.manager()->goiObjs);
+  ASSERT_TRUE(p.play.WaitAllActive(things));
   for (auto* pl : pillows) EXPECT_FALSE(pl->_activ);  // the pillows wait
   const vec3 blanketAt = p.blanket()->transform()->position();
   p.play.Tap(blanketAt);  // before the bed is clear: nothing
   EXPECT_EQ(p.blanket()->_id, 0);
   for (auto* t : things) {
-    p.Drag(t, p.Basket());
+    p.play.Drag(t, p.Basket());
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Landed(t); }, 1.5f)) << t->gameObject()->name;
     EXPECT_NEAR(t->transform()->localPosition().y, C_BedObjMuver::kLandWithoutTarget, 1e-4f);
   }
@@ -107,9 +95,9 @@ TEST_P(BedChore, ThingsBlanketPillows) {
   }
   p.play.Tap(p.blanket()->transform()->position());  // a fourth: nothing
   EXPECT_EQ(p.blanket()->_id, 3);
-  ASSERT_TRUE(p.WaitActive(pillows));
+  ASSERT_TRUE(p.play.WaitAllActive(pillows));
   for (auto* pl : pillows) {
-    p.Drag(pl, Player::PlaceOf(pl));
+    p.play.Drag(pl, Player::PlaceOf(pl));
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Landed(pl); }, 1.5f)) << pl->gameObject()->name;
     EXPECT_NEAR(pl->transform()->position().x, Player::PlaceOf(pl).x, 1e-4f);
   }
@@ -124,20 +112,18 @@ TEST_P(BedChore, ThingsBlanketPillows) {
 // A pillow pressed before the blanket is spread does nothing; a thing let go over the bed goes
 // home; one dropped on a pillow place (not its goal) goes home too; the chore is still won.
 TEST_P(BedChore, MistakesGoHome) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
-  auto things = Player::Of(p.manager()->c_bedObjMuver);
-  auto pillows = Player::Of(p.manager()->goiObjs);
-  ASSERT_TRUE(p.WaitActive(things));
+  auto things = ChorePlay::Items(p.manager()->c_bedObjMuver);
+  auto pillows = ChorePlay::Items(p.manager()->goiObjs);
+  ASSERT_TRUE(p.play.WaitAllActive(things));
   const vec3 pillowHome = pillows[0]->transform()->position();
-  p.Drag(pillows[0], Player::PlaceOf(pillows[0]));
+  p.play.Drag(pillows[0], Player::PlaceOf(pillows[0]));
   EXPECT_NEAR(pillows[0]->transform()->position().x, pillowHome.x, 1e-5f);
-  p.Drag(things[0], vec3(0, 3.5f, 0));
+  p.play.Drag(things[0], vec3(0, 3.5f, 0));
   ASSERT_TRUE(p.play.WaitFor([&] { return things[0]->_activ; }, 1));
-  p.Drag(things[0], Player::PlaceOf(pillows[1]));
+  p.play.Drag(things[0], Player::PlaceOf(pillows[1]));
   ASSERT_TRUE(p.play.WaitFor([&] { return things[0]->_activ; }, 1));
   EXPECT_EQ(things[0]->transform()->parent(), things[0]->mh_parent->transform());
   EXPECT_EQ(p.manager()->_count, 6);
@@ -150,24 +136,20 @@ TEST_P(BedChore, MistakesGoHome) {
 INSTANTIATE_TEST_SUITE_P(Seeds, BedChore, ::testing::Values(1u, 4u, 2024u));
 
 bool PlayBed(World& w) {
-  Level* l = house_play::OpenLevel(E_Level::bed);
-  auto* m = l ? dynamic_cast<C_BedMananger*>(l->mananger.get()) : nullptr;
+  auto* m = house_play::OpenManager<C_BedMananger>(E_Level::bed);
   return m && Player(w, m).PlayAll();
 }
 CHORE_WIN(bed, PlayBed);
 
 TEST(BedPicture, StagesOfTheBed) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
-  auto things = Player::Of(p.manager()->c_bedObjMuver);
-  ASSERT_TRUE(p.WaitActive(things));
+  auto things = ChorePlay::Items(p.manager()->c_bedObjMuver);
+  ASSERT_TRUE(p.play.WaitAllActive(things));
   ASSERT_TRUE(p.play.Shot("bed_start.png"));
   for (auto* t : things) {
-    p.Drag(t, p.Basket());
+    p.play.Drag(t, p.Basket());
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Landed(t); }, 1.5f));
   }
   for (int tap = 0; tap < 3; ++tap) p.play.Tap(p.blanket()->transform()->position());

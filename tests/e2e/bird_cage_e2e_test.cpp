@@ -72,7 +72,7 @@ bool ScrubAll(World& w, C_Tum_BirdCageManager* m) {
 }
 
 bool PlayBirdCage(World& w) {
-  auto* m = rooftop::Manager<C_Tum_BirdCageManager>(E_Level::TumBirdCage);
+  auto* m = house_play::OpenManager<C_Tum_BirdCageManager>(E_Level::TumBirdCage);
   if (!m) return false;
   auto pieces = Pieces(m);
   if (!w.WaitUntil([&] { return std::all_of(pieces.begin(), pieces.end(), Ready); }, 3))
@@ -89,9 +89,7 @@ bool LoopPlaying() { return C_SaundMananger::mc_this->mh_LevelsSaundLong_0->isPl
 class BirdCageChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(BirdCageChore, TrashIntoTheCanThenTheFloorScrubbed) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<C_Tum_BirdCageManager>("TumBirdCage");
   ASSERT_NE(m, nullptr);
@@ -134,9 +132,7 @@ TEST_P(BirdCageChore, TrashIntoTheCanThenTheFloorScrubbed) {
 // where the sponge will be: misses go home (the can goes back), nothing is counted twice, and the
 // chore is still won.
 TEST_P(BirdCageChore, MistakesGoHomeAndTheChoreIsStillWon) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<C_Tum_BirdCageManager>("TumBirdCage");
   ASSERT_NE(m, nullptr);
@@ -211,11 +207,9 @@ TEST(BirdCageTimes, TheCanSwingsInWhileAPieceIsHeld) {
 }
 
 TEST(BirdCageFromTheHouse, LeftWhileScrubbingTheSpotStaysDirtyAndTheHouseQuiet) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
-  auto* m = rooftop::OpenFromTheHouse<C_Tum_BirdCageManager>(w, E_Level::TumBirdCage);
+  World w(ChorePlay::Portrait(1));
+  auto* m =
+      ChorePlay::OpenFromTheHouse<C_Tum_BirdCageManager>(w, RoomId::Tum, E_Level::TumBirdCage);
   ASSERT_NE(m, nullptr);
   auto pieces = Pieces(m);
   ASSERT_TRUE(w.WaitUntil([&] { return std::all_of(pieces.begin(), pieces.end(), Ready); }, 3));
@@ -234,10 +228,7 @@ TEST(BirdCageFromTheHouse, LeftWhileScrubbingTheSpotStaysDirtyAndTheHouseQuiet) 
 }
 
 TEST(BirdCagePicture, TrashInTheCageThenTheFloorScrubbedClean) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   ChorePlay play(w);
   auto* m = play.Open<C_Tum_BirdCageManager>("TumBirdCage");
   ASSERT_NE(m, nullptr);

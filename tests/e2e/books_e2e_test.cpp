@@ -24,16 +24,12 @@ class Player {
  public:
   explicit Player(World& w) : play(w) { m_ = play.Open<C_BookMananger>("books"); }
   C_BookMananger* manager() const { return m_; }
-  std::vector<C_BookMover*> Row() const {
-    std::vector<C_BookMover*> out;
-    for (auto& b : m_->l_usedBook) out.push_back(b.get());
-    return out;
-  }
+  std::vector<C_BookMover*> Row() const { return ChorePlay::Items(m_->l_usedBook); }
   static vec3 PlaceOf(const C_BookMover* b) {
     return b->c_target->transform()->Find(b->gameObject()->name)->position();
   }
   static bool Placed(const C_BookMover* b) {
-    return b->transform()->parent() == b->c_target->transform() && !b->_activ;
+    return ChorePlay::PlacedUnder(b, b->c_target->transform());
   }
   // The row is still: every book in it stands on the slot of its index and takes touches.
   bool RowSettled() const {
@@ -48,7 +44,6 @@ class Player {
   bool WaitSettled() {
     return play.WaitFor([&] { return RowSettled(); }, 3);
   }
-  void Drag(C_BookMover* b, vec3 to) { play.Drag(b->transform()->position(), to); }
 
   ChorePlay play;
 
@@ -59,9 +54,7 @@ class Player {
 class BooksChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(BooksChore, EveryBookOntoTheBookcase) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitSettled());
@@ -74,7 +67,7 @@ TEST_P(BooksChore, EveryBookOntoTheBookcase) {
     for (auto* b : row) seen.insert(b);
     // Any book of the row; take one from the middle when there is one.
     C_BookMover* b = row[row.size() / 2];
-    p.Drag(b, Player::PlaceOf(b));
+    p.play.Drag(b, Player::PlaceOf(b));
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(b); }, 1)) << b->gameObject()->name;
     EXPECT_EQ(b->mh_spriteRenderer->sprite, b->ms_sprite[1]);
     if (placed + 1 < total) {
@@ -91,9 +84,7 @@ TEST_P(BooksChore, EveryBookOntoTheBookcase) {
 // While one book glides back, the others take no touch; a book taken while it slides stops and,
 // dropped short, glides to its new slot; a book dropped on another's place comes back.
 TEST_P(BooksChore, OneBookAtATime) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitSettled());
@@ -101,7 +92,7 @@ TEST_P(BooksChore, OneBookAtATime) {
   C_BookMover* a = row[0];
   C_BookMover* other = row[1];
 
-  p.Drag(a, Player::PlaceOf(other));  // the wrong place: a glides back
+  p.play.Drag(a, Player::PlaceOf(other));  // the wrong place: a glides back
   EXPECT_FALSE(p.manager()->moveDone);
   const vec3 before = other->transform()->position();
   p.play.Drag(before, Player::PlaceOf(other));  // the gate is shut: nothing moves
@@ -111,7 +102,7 @@ TEST_P(BooksChore, OneBookAtATime) {
   EXPECT_EQ(p.manager()->_count, 7);
 
   // Put slot 0's book away; slot 1's book slides to slot 0; take it on the way, drop it short.
-  p.Drag(a, Player::PlaceOf(a));
+  p.play.Drag(a, Player::PlaceOf(a));
   ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(a); }, 1));
   ASSERT_EQ(p.Row()[0], other);
   p.play.Wait(0.3f);
@@ -124,7 +115,7 @@ TEST_P(BooksChore, OneBookAtATime) {
 
   while (p.manager()->_count > 0) {
     C_BookMover* b = p.Row().back();
-    p.Drag(b, Player::PlaceOf(b));
+    p.play.Drag(b, Player::PlaceOf(b));
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(b); }, 1));
     if (p.manager()->_count > 0) {
       ASSERT_TRUE(p.WaitSettled());
@@ -138,16 +129,13 @@ TEST_P(BooksChore, OneBookAtATime) {
 INSTANTIATE_TEST_SUITE_P(Seeds, BooksChore, ::testing::Values(1u, 3u, 64u, 2024u));
 
 TEST(BooksPicture, APlacedBookShowsItsSpine) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitSettled());
   ASSERT_TRUE(p.play.Shot("books_start.png"));
   C_BookMover* b = p.Row()[0];
-  p.Drag(b, Player::PlaceOf(b));
+  p.play.Drag(b, Player::PlaceOf(b));
   ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(b); }, 1));
   p.play.Wait(0.6f);
   ASSERT_TRUE(p.play.Shot("books_one.png"));

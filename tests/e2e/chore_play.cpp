@@ -8,11 +8,13 @@
 #include "engine/render/renderer.h"
 #include "foundation/data_manager.h"
 #include "foundation/in_game_data.h"
+#include "foundation/player_data.h"
 #include "house/c_player_level_done.h"
 #include "house/c_return_button.h"
 #include "house/c_saund_mananger.h"
 #include "house/dev_level.h"
 #include "house/house_links.h"
+#include "house/toolkit/layout_rules.h"
 #include "tests/e2e/house_play.h"
 
 using engine::vec3;
@@ -40,10 +42,21 @@ LevelsManagerBase* ChorePlay::OpenFromTheHouse(engine::testing::World& w, RoomId
 }
 
 bool ChorePlay::LeaveThroughTheReturnButton(engine::testing::World& w) {
-  if (!w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 2))
+  if (!w.WaitUntil([] { return C_ReturnButton::mc_thic && C_ReturnButton::mc_thic->_activ; }, 3))
     return false;
   house_play::TapUI(w, C_ReturnButton::mc_thic->btnReturn.get());
   return w.WaitUntil(house_play::Interactive, 8);
+}
+
+bool ChorePlay::LeftHalfDone(E_Level level) {
+  C_Level* spot = house_play::Spot(level);
+  return spot && !spot->_clean && !PlayerData::IsDoneLevel(level) &&
+         house_play::OpenLevel(level) == nullptr && !AnyChoreVoicePlaying();
+}
+
+vec3 ChorePlay::ColliderAt(engine::GameObject* root, const std::string& name) {
+  auto found = LayoutRules::CollidersNamed(root, name);
+  return found.empty() ? vec3(NAN) : found[0]->transform()->position();
 }
 
 engine::testing::WorldOptions ChorePlay::Portrait(uint32_t seed) {

@@ -20,6 +20,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/render/raster/image.h"
 #include "engine/testing/world.h"
 #include "foundation/level_ids.h"
@@ -58,6 +59,10 @@ class ChorePlay {
   void Release() { w_.Release(); }
   // Press at from, carry to to, let go.
   void Drag(engine::vec3 from, engine::vec3 to, int frames = 8);
+  // A thing pressed where it lies, carried to `to`, let go.
+  void Drag(const engine::Component* thing, engine::vec3 to, int frames = 8) {
+    Drag(thing->transform()->position(), to, frames);
+  }
   // Press at the first point, carry through every later one (frames per leg), let go.
   void Scrub(const std::vector<engine::vec3>& path, int framesPerLeg = 4);
   // Press at from, carry to at, keep the finger there for the time, let go.
@@ -70,6 +75,35 @@ class ChorePlay {
     return w_.WaitUntil(condition, timeout);
   }
   void Wait(float seconds) { w_.Advance(seconds); }
+
+  // The things of a manager's list, as plain pointers.
+  template <class T>
+  static std::vector<T*> Items(const std::vector<engine::Ref<T>>& list) {
+    std::vector<T*> out;
+    for (auto& r : list) out.push_back(r.get());
+    return out;
+  }
+  // Every thing takes the finger: the toolkit's items by `active`, the chores' movers by
+  // `_activ`; a missing one does not.
+  template <class List>
+  static bool AllActive(const List& things) {
+    return std::all_of(things.begin(), things.end(), [](const auto& t) {
+      if constexpr (requires { t->active; })
+        return t && t->active;
+      else
+        return t && t->_activ;
+    });
+  }
+  // Frames until every thing takes the finger, at most timeout seconds.
+  template <class List>
+  bool WaitAllActive(const List& things, float timeout = 3) {
+    return WaitFor([&] { return AllActive(things); }, timeout);
+  }
+  // A mover let go of for good: it hangs under its holder and takes the finger no more.
+  template <class T>
+  static bool PlacedUnder(const T* mover, const engine::Transform* holder) {
+    return mover->transform()->parent() == holder && !mover->_activ;
+  }
 
   // The house booted with the room shown and every dressing item owned (so no gift dialog comes
   // between chores), the returning end-of-level screen in place, then the chore opened from its
@@ -87,8 +121,17 @@ class ChorePlay {
     HouseLinks::SetLevelDoneScreen(s);
     return s;
   }
+  // After a chore was left half done: its spot still dirty, nothing stored, its layout gone and
+  // nothing of it heard in the house.
+  static bool LeftHalfDone(E_Level level);
   // A phone held upright: 540 x 960 (with a seed).
   static engine::testing::WorldOptions Portrait(uint32_t seed = 0);
+  // A run of its own seed on the harness's screen, for the cases over several deals.
+  static engine::testing::WorldOptions Seeded(uint32_t seed) {
+    engine::testing::WorldOptions o;
+    o.seed = seed;
+    return o;
+  }
 
   // Error and exception lines logged so far.
   static int Errors();
@@ -96,6 +139,9 @@ class ChorePlay {
   static std::string WorkLoop();
   // A chore's voice still sounds: a one-shot, the work loop or the kept sound.
   static bool AnyChoreVoicePlaying();
+
+  // Where the collider of that name lies under root (the first one), NaN when none does.
+  static engine::vec3 ColliderAt(engine::GameObject* root, const std::string& name);
 
   // The frame to a PNG named so: into TIDY_SCREENSHOT_DIR when set, else the world's data
   // folder; whether it was written.

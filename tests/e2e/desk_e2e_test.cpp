@@ -23,26 +23,14 @@ class Player {
  public:
   explicit Player(World& w) : play(w) { m_ = play.Open<C_TableCabinetMananger>("tableCabinet"); }
   C_TableCabinetMananger* manager() const { return m_; }
-  std::vector<C_TableObjMover*> Things() const {
-    std::vector<C_TableObjMover*> out;
-    for (auto& t : m_->c_tableObj) out.push_back(t.get());
-    return out;
-  }
+  std::vector<C_TableObjMover*> Things() const { return ChorePlay::Items(m_->c_tableObj); }
   static vec3 SlotOf(const C_TableObjMover* t) {
     return t->c_target->transform()->Find(t->targetName)->position();
   }
   static bool Placed(const C_TableObjMover* t) {
-    return t->transform()->parent() == t->c_target->transform() && !t->_activ;
+    return ChorePlay::PlacedUnder(t, t->c_target->transform());
   }
-  bool WaitReady() {
-    return play.WaitFor(
-        [&] {
-          auto all = Things();
-          return std::all_of(all.begin(), all.end(), [](auto* t) { return t->_activ; });
-        },
-        3);
-  }
-  void Drag(C_TableObjMover* t, vec3 to) { play.Drag(t->transform()->position(), to); }
+  bool WaitReady() { return play.WaitAllActive(Things()); }
 
   ChorePlay play;
 
@@ -53,9 +41,7 @@ class Player {
 class DeskChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(DeskChore, EveryThingIntoItsHolder) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());
@@ -81,9 +67,7 @@ TEST_P(DeskChore, EveryThingIntoItsHolder) {
 // A thing dropped into the wrong holder, or let go in mid-air, glides back with only the
 // return sound; one pressed again while it flies is not taken.
 TEST_P(DeskChore, MissesGlideBack) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());
@@ -91,15 +75,15 @@ TEST_P(DeskChore, MissesGlideBack) {
   C_TableObjMover* pencil = things[0];
   C_TableObjMover* ruler = things[2];
   Transform* home = pencil->transform()->parent();
-  p.Drag(pencil, Player::SlotOf(ruler));
+  p.play.Drag(pencil, Player::SlotOf(ruler));
   ASSERT_TRUE(p.play.WaitFor([&] { return pencil->_activ; }, 1));
   EXPECT_EQ(pencil->transform()->parent(), home);
   EXPECT_NEAR(pencil->transform()->localPosition().x, 0, 1e-5f);
-  p.Drag(pencil, vec3(0, 3.5f, 0));
+  p.play.Drag(pencil, vec3(0, 3.5f, 0));
   ASSERT_TRUE(p.play.WaitFor([&] { return pencil->_activ; }, 1));
   EXPECT_EQ(p.manager()->_count, 6);
 
-  p.Drag(pencil, Player::SlotOf(pencil));
+  p.play.Drag(pencil, Player::SlotOf(pencil));
   p.play.Wait(2.0f / 60);
   p.play.Press(pencil->transform()->position());
   p.play.Carry(vec3(0, -3, 0), 4);
@@ -107,7 +91,7 @@ TEST_P(DeskChore, MissesGlideBack) {
   ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(pencil); }, 1));
   for (C_TableObjMover* t : things) {
     if (t == pencil) continue;
-    p.Drag(t, Player::SlotOf(t));
+    p.play.Drag(t, Player::SlotOf(t));
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(t); }, 1));
   }
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::tableCabinet));
@@ -118,10 +102,7 @@ TEST_P(DeskChore, MissesGlideBack) {
 INSTANTIATE_TEST_SUITE_P(Seeds, DeskChore, ::testing::Values(1u, 8u, 31u, 2024u));
 
 TEST(DeskPicture, ThingsStandInTheirHolders) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());
@@ -133,7 +114,7 @@ TEST(DeskPicture, ThingsStandInTheirHolders) {
   const Color tray = ChorePlay::PixelAt(Renderer::frame(), place);
   const int bare = ChorePlay::Differing(Renderer::frame(), place, tray, 0.2f);
   for (size_t i = 0; i < things.size(); ++i) {
-    p.Drag(things[i], Player::SlotOf(things[i]));
+    p.play.Drag(things[i], Player::SlotOf(things[i]));
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(things[i]); }, 1));
   }
   p.play.Wait(0.5f);

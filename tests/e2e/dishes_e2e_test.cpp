@@ -18,17 +18,6 @@ using engine::testing::WorldOptions;
 
 namespace {
 
-std::string Loop() {
-  auto& v = C_SaundMananger::mc_this->mh_LevelsSaundLong_0;
-  return v && v->isPlaying() ? v->clip->name : "";
-}
-
-WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
-  o.seed = seed;
-  return o;
-}
-
 class Dishes {
  public:
   explicit Dishes(World& w) : w_(w), play_(w) { m_ = play_.Open<C_DishesMananger>("dishes"); }
@@ -98,7 +87,7 @@ class Dishes {
 class DishesChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(DishesChore, EveryDishWashedAndRackedToTheRecordedWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   Dishes d(w);
   ASSERT_NE(d.m(), nullptr);
   const int before = PlayerData::MiniGameCount();
@@ -110,7 +99,7 @@ TEST_P(DishesChore, EveryDishWashedAndRackedToTheRecordedWin) {
   EXPECT_EQ(PlayerData::MiniGameCount(), before + 1);
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
   w.Advance(1);
-  EXPECT_EQ(Loop(), "") << "no loop left on";
+  EXPECT_EQ(ChorePlay::WorkLoop(), "") << "no loop left on";
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
@@ -124,12 +113,12 @@ namespace {
 // a clean dish dropped beside the arm, a rack dish dropped beside the rack; still a win, and no
 // loop left on.
 TEST(DishesMistakes, LetGoEarlyTapEarlyAndMissedDropsStillWin) {
-  World w(Seeded(3));
+  World w(ChorePlay::Seeded(3));
   Dishes d(w);
   ASSERT_NE(d.m(), nullptr);
   ASSERT_TRUE(d.play().WaitFor([&] { return d.sponge()->_activ && d.atSink(); }, 3));
   d.Soap(6);
-  EXPECT_EQ(Loop(), "") << "the soaping stops with the release";
+  EXPECT_EQ(ChorePlay::WorkLoop(), "") << "the soaping stops with the release";
   d.play().Tap(d.m()->c_krane->transform()->position());
   EXPECT_FALSE(d.m()->botNuocPs->gameObject()->activeSelf());
   ASSERT_TRUE(d.play().WaitFor([&] { return d.sponge()->_activ; }, 1));
@@ -151,28 +140,28 @@ TEST(DishesMistakes, LetGoEarlyTapEarlyAndMissedDropsStillWin) {
   EXPECT_FALSE(r->_activ) << "gliding back";
   ASSERT_TRUE(d.RackAll());
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::dishes));
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
 // Leaving in the middle of the rinse stops the water.
 TEST(DishesMistakes, LeavingMidRinseStopsTheWater) {
-  World w(Seeded(5));
+  World w(ChorePlay::Seeded(5));
   Dishes d(w);
   ASSERT_NE(d.m(), nullptr);
   ASSERT_TRUE(d.play().WaitFor([&] { return d.sponge()->_activ && d.atSink(); }, 3));
   d.Soap(24);
   d.play().Tap(d.m()->c_krane->transform()->position());
-  ASSERT_TRUE(d.play().WaitFor([&] { return Loop() != ""; }, 1));
+  ASSERT_TRUE(d.play().WaitFor([&] { return ChorePlay::WorkLoop() != ""; }, 1));
   d.m()->gameObject()->SetActive(false);
   w.Frames(2);
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
 }
 
 // The start, the soaped dish, the rack and the end, for the eye; a pixel check that the dish
 // at the sink shows and that the slots are empty at the end.
 TEST(DishesPicture, FromTheSinkToTheFullRack) {
-  World w(Seeded(1));
+  World w(ChorePlay::Seeded(1));
   Dishes d(w);
   ASSERT_NE(d.m(), nullptr);
   ASSERT_TRUE(d.play().WaitFor([&] { return d.sponge()->_activ && d.atSink(); }, 3));

@@ -17,12 +17,6 @@ using engine::testing::WorldOptions;
 
 namespace {
 
-WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
-  o.seed = seed;
-  return o;
-}
-
 class Fridge {
  public:
   explicit Fridge(World& w) : w_(w), play_(w) { m_ = play_.Open<C_FridgeMananger>("fridge"); }
@@ -64,7 +58,7 @@ class Fridge {
 class FridgeChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(FridgeChore, EveryProductOntoItsShelfToTheRecordedWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   Fridge f(w);
   ASSERT_NE(f.m(), nullptr);
   const int before = PlayerData::MiniGameCount();
@@ -83,7 +77,7 @@ TEST_P(FridgeChore, EveryProductOntoItsShelfToTheRecordedWin) {
 // A product onto the wrong shelf and one let go over the slots glide back; a press on another
 // product while one flies in; all still end in the fridge.
 TEST_P(FridgeChore, MistakesOnTheWayStillWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   Fridge f(w);
   ASSERT_NE(f.m(), nullptr);
   C_ProductMove* p = f.Ready();

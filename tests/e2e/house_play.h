@@ -87,6 +87,13 @@ inline Level* OpenLevel(E_Level level) {
                                                             : nullptr;
 }
 
+// The open chore's manager, of its own type; null when another chore (or none) is open.
+template <class M>
+M* OpenManager(E_Level level) {
+  Level* l = OpenLevel(level);
+  return l ? dynamic_cast<M*>(l->mananger.get()) : nullptr;
+}
+
 // In place of the game scene's end-of-level screen (whose interstitial wants the whole start-up
 // behind it), one that returns to the house 2 s after it opens, unless it is closed first.
 class ReturningScreen : public engine::Behaviour, public ILevelDoneScreen {

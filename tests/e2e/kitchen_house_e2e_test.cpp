@@ -161,10 +161,7 @@ void PrintTo(const KitchenChore& c, std::ostream* os) { *os << ToString(c.level)
 class FromTheHouse : public ::testing::TestWithParam<KitchenChore> {};
 
 TEST_P(FromTheHouse, TheChoreIsWonAndItsSpotIsClean) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   DevLevel::LoadPlayerData();
   DataManager::GameConfig()->FTUE_Room = GetParam().room;
   ASSERT_TRUE(house_play::BootHouse(w));

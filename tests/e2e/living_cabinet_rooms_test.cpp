@@ -201,10 +201,7 @@ struct Leave {
 class LeftHalfDone : public ::testing::TestWithParam<Leave> {};
 
 TEST_P(LeftHalfDone, TheSpotStaysDirtyAndTheHouseQuiet) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   DevLevel::LoadPlayerData();
   DataManager::GameConfig()->FTUE_Room = ToString(GetParam().room);
   ASSERT_TRUE(house_play::BootHouse(w));

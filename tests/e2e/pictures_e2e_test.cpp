@@ -68,10 +68,8 @@ struct Order {
 class PicturesChore : public ::testing::TestWithParam<Order> {};
 
 TEST_P(PicturesChore, EveryPictureIntoItsFrame) {
-  WorldOptions o;
-  o.screenWidth = 540;  // the narrow screen: every frame still to fill must be on it
-  o.screenHeight = 960;
-  World w(o);
+  // The narrow screen: every frame still to fill must be on it.
+  World w(ChorePlay::Portrait(1));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitSettled());
@@ -139,10 +137,7 @@ TEST(PicturesMistakes, MissesGoHome) {
 }
 
 TEST(PicturesPicture, TheFramesAndTheHungPictures) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitSettled());

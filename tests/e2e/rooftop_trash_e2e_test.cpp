@@ -37,7 +37,7 @@ bool Gone(const Piece* p) { return !p->gameObject()->activeSelf() && p->placed()
 
 // The mouth of a bin, where a child lets a piece go.
 vec3 BinOf(const Piece* p, const std::string& name) {
-  return game_room::ColliderAt(p->c_target->transform()->root()->gameObject(), name);
+  return ChorePlay::ColliderAt(p->c_target->transform()->root()->gameObject(), name);
 }
 vec3 OwnBin(const Piece* p) { return BinOf(p, p->targetName); }
 
@@ -49,7 +49,7 @@ bool Bin(World& w, Piece* p) {
 }
 
 bool PlayRooftopTrash(World& w) {
-  auto* m = rooftop::Manager<C_TumTrashManager>(E_Level::TumTrash);
+  auto* m = house_play::OpenManager<C_TumTrashManager>(E_Level::TumTrash);
   if (!m) return false;
   auto pieces = Pieces(m);
   if (!w.WaitUntil([&] { return AllReady(pieces); }, 3)) return false;
@@ -63,9 +63,7 @@ CHORE_WIN(TumTrash, PlayRooftopTrash);
 class RooftopTrashChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(RooftopTrashChore, EveryPieceIntoItsBin) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<C_TumTrashManager>("TumTrash");
   ASSERT_NE(m, nullptr);
@@ -92,9 +90,7 @@ TEST_P(RooftopTrashChore, EveryPieceIntoItsBin) {
 // Into the wrong bin, let go in mid-air, a finger on a piece in flight: misses glide home with
 // their shadow back, nothing is counted twice, and the chore is still won.
 TEST_P(RooftopTrashChore, MistakesGoHomeAndTheChoreIsStillWon) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<C_TumTrashManager>("TumTrash");
   ASSERT_NE(m, nullptr);
@@ -160,11 +156,8 @@ TEST(RooftopTrashTimes, TheArrowShowsTheBinAndTheFlightTakesASecond) {
 }
 
 TEST(RooftopTrashFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndTheHouseQuiet) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
-  auto* m = rooftop::OpenFromTheHouse<C_TumTrashManager>(w, E_Level::TumTrash);
+  World w(ChorePlay::Portrait(1));
+  auto* m = ChorePlay::OpenFromTheHouse<C_TumTrashManager>(w, RoomId::Tum, E_Level::TumTrash);
   ASSERT_NE(m, nullptr);
   auto pieces = Pieces(m);
   ASSERT_TRUE(w.WaitUntil([&] { return AllReady(pieces); }, 3));
@@ -178,10 +171,7 @@ TEST(RooftopTrashFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndTheHouseQuiet) {
 }
 
 TEST(RooftopTrashPicture, TrashOnTheTerraceThenAClearDeck) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   ChorePlay play(w);
   auto* m = play.Open<C_TumTrashManager>("TumTrash");
   ASSERT_NE(m, nullptr);

@@ -23,40 +23,21 @@ using engine::testing::WorldOptions;
 
 namespace {
 
-WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
-  o.seed = seed;
-  return o;
-}
-
 // The shoes chore under the hand of ChorePlay.
 class Player {
  public:
   Player(World& w) : play(w) { m_ = play.Open<C_ShoesMananger>("shoes"); }
   C_ShoesMananger* manager() const { return m_; }
-  std::vector<C_ShoesMover*> Shoes() const {
-    std::vector<C_ShoesMover*> out;
-    for (auto& s : m_->c_shoesMover) out.push_back(s.get());
-    return out;
-  }
+  std::vector<C_ShoesMover*> Shoes() const { return ChorePlay::Items(m_->c_shoesMover); }
   // The slot collider that carries the shoe's name, under the shoe's own place.
   static vec3 SlotOf(const C_ShoesMover* s) {
     Transform* slot = s->c_target->transform()->Find(s->gameObject()->name);
     return slot ? slot->position() : vec3(NAN);
   }
-  bool WaitReady() {
-    return play.WaitFor(
-        [&] {
-          for (auto* s : Shoes())
-            if (!s->_activ) return false;
-          return true;
-        },
-        3);
-  }
+  bool WaitReady() { return play.WaitAllActive(Shoes()); }
   // Press the shoe where it lies, carry it to `to` in a few frames, let go.
-  void Drag(C_ShoesMover* s, vec3 to) { play.Drag(s->transform()->position(), to); }
   bool Placed(const C_ShoesMover* s) const {
-    return s->transform()->parent() == s->c_target->transform() && !s->_activ;
+    return ChorePlay::PlacedUnder(s, s->c_target->transform());
   }
 
   ChorePlay play;
@@ -68,7 +49,7 @@ class Player {
 class ShoesChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(ShoesChore, PlaysToItsRecordedWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   std::vector<std::string> posted;
@@ -81,7 +62,7 @@ TEST_P(ShoesChore, PlaysToItsRecordedWin) {
   int placed = 0;
   for (C_ShoesMover* s : p.Shoes()) {
     ASSERT_FALSE(PlayerData::IsDoneLevel(E_Level::shoes));
-    p.Drag(s, Player::SlotOf(s));
+    p.play.Drag(s, Player::SlotOf(s));
     ASSERT_TRUE(p.play.WaitFor([&] { return p.Placed(s); }, 1)) << s->gameObject()->name;
     ++placed;
     EXPECT_EQ(p.manager()->_count, 6 - placed);
@@ -101,7 +82,7 @@ TEST_P(ShoesChore, PlaysToItsRecordedWin) {
 }
 
 TEST_P(ShoesChore, AMissGlidesBackThenTheChoreIsWon) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());
@@ -111,7 +92,7 @@ TEST_P(ShoesChore, AMissGlidesBackThenTheChoreIsWon) {
   const vec3 start = home->position();
 
   // Into another shoe's compartment: the slot there carries another name.
-  p.Drag(first, Player::SlotOf(shoes[1]));
+  p.play.Drag(first, Player::SlotOf(shoes[1]));
   EXPECT_FALSE(first->_activ);
   auto* sound = C_SaundMananger::mc_this.get();
   auto onVoice = [](const Ref<AudioSource>& v) { return v->isPlaying() ? v->clip->name : ""; };
@@ -129,7 +110,7 @@ TEST_P(ShoesChore, AMissGlidesBackThenTheChoreIsWon) {
   EXPECT_EQ(p.manager()->_count, 6);
 
   for (C_ShoesMover* s : shoes) {
-    p.Drag(s, Player::SlotOf(s));
+    p.play.Drag(s, Player::SlotOf(s));
     ASSERT_TRUE(p.play.WaitFor([&] { return p.Placed(s); }, 1)) << s->gameObject()->name;
   }
   EXPECT_EQ(p.manager()->_count, 0);
@@ -140,10 +121,7 @@ TEST_P(ShoesChore, AMissGlidesBackThenTheChoreIsWon) {
 INSTANTIATE_TEST_SUITE_P(Seeds, ShoesChore, ::testing::Values(1u, 7u, 42u, 2024u));
 
 TEST(ShoesPicture, TheShoesAreWhereTheLayoutPutsThem) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());
@@ -175,7 +153,7 @@ TEST(ShoesPicture, TheShoesAreWhereTheLayoutPutsThem) {
   p.play.Wait(0.3f);
   ASSERT_TRUE(p.play.Shot("shoes_landed.png"));
   for (C_ShoesMover* s : p.Shoes()) {
-    if (s != held) p.Drag(s, Player::SlotOf(s));
+    if (s != held) p.play.Drag(s, Player::SlotOf(s));
     ASSERT_TRUE(p.play.WaitFor([&] { return p.Placed(s); }, 1));
   }
   p.play.Wait(1.5f);  // the stars fade

@@ -18,7 +18,6 @@
 using namespace engine;
 using engine::testing::World;
 using engine::testing::WorldOptions;
-using game_room::AllActive;
 using game_room::DropUntil;
 
 namespace {
@@ -30,7 +29,8 @@ vec3 SlotOf(const DonSanItem* t) { return t->target->transform()->position(); }
 // The wave dealt and takeable: four toys, none of them placed yet.
 bool WaitWave(World& w, DonSanManager* m, float timeout = 5) {
   return w.WaitUntil(
-      [&] { return m->donSanItemsCache.size() == 4 && AllActive(m->donSanItemsCache); }, timeout);
+      [&] { return m->donSanItemsCache.size() == 4 && ChorePlay::AllActive(m->donSanItemsCache); },
+      timeout);
 }
 
 bool PlaceWave(World& w, DonSanManager* m, const Wave& wave) {
@@ -42,7 +42,7 @@ bool PlaceWave(World& w, DonSanManager* m, const Wave& wave) {
 }
 
 bool PlaySilhouettes(World& w) {
-  auto* m = game_room::Manager<DonSanManager>(E_Level::donsan);
+  auto* m = house_play::OpenManager<DonSanManager>(E_Level::donsan);
   for (int wave = 0; wave < 2; ++wave) {
     if (!m || !WaitWave(w, m)) return false;
     const Wave toys = m->donSanItemsCache;
@@ -62,9 +62,7 @@ std::set<std::string> Names(const Wave& wave) {
 class SilhouetteChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(SilhouetteChore, TwoWavesOfFourShapesEachToyOnItsOwn) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<DonSanManager>("donsan");
   ASSERT_NE(m, nullptr);
@@ -103,9 +101,7 @@ TEST_P(SilhouetteChore, TwoWavesOfFourShapesEachToyOnItsOwn) {
 // in, not before its wave, not again once it lies on its silhouette. Each wave ends only with its
 // four silhouettes covered.
 TEST_P(SilhouetteChore, AToyCountsOnceAndOnlyInItsWave) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<DonSanManager>("donsan");
   ASSERT_NE(m, nullptr);
@@ -155,9 +151,7 @@ TEST_P(SilhouetteChore, AToyCountsOnceAndOnlyInItsWave) {
 // Onto another toy's silhouette and into mid-air: home again with its shadow, its own
 // silhouette still showing; the chore is still won.
 TEST_P(SilhouetteChore, WrongSilhouetteSendsTheToyHome) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<DonSanManager>("donsan");
   ASSERT_NE(m, nullptr);
@@ -186,18 +180,18 @@ TEST_P(SilhouetteChore, WrongSilhouetteSendsTheToyHome) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SilhouetteChore, ::testing::Values(1u, 7u, 2024u));
 
 TEST(SilhouetteFromTheHouse, LeftBetweenTheWavesTheSpotStaysDirtyAndTheHouseQuiet) {
-  World w(game_room::Portrait());
-  auto* m = game_room::OpenFromTheHouse<DonSanManager>(w, E_Level::donsan);
+  World w(ChorePlay::Portrait(1));
+  auto* m = ChorePlay::OpenFromTheHouse<DonSanManager>(w, RoomId::GameRoom, E_Level::donsan);
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(WaitWave(w, m));
   ASSERT_TRUE(PlaceWave(w, m, m->donSanItemsCache));
   w.Advance(0.7f);  // the first wave shrinking away
-  ASSERT_TRUE(game_room::LeaveThroughReturnButton(w));
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
   game_room::ExpectLeftHalfDone(E_Level::donsan);
 }
 
 TEST(SilhouettePicture, SilhouettesThenToys) {
-  World w(game_room::Portrait());
+  World w(ChorePlay::Portrait(1));
   ChorePlay play(w);
   auto* m = play.Open<DonSanManager>("donsan");
   ASSERT_NE(m, nullptr);

@@ -26,28 +26,16 @@ class Player {
  public:
   explicit Player(World& w) : play(w) { m_ = play.Open<C_SofaMananger>("sofa"); }
   C_SofaMananger* manager() const { return m_; }
-  std::vector<C_ToyMover*> Toys() const {
-    std::vector<C_ToyMover*> out;
-    for (auto& t : m_->c_toyMover) out.push_back(t.get());
-    return out;
-  }
+  std::vector<C_ToyMover*> Toys() const { return ChorePlay::Items(m_->c_toyMover); }
   // Over the middle of the box the toy belongs in.
   static vec3 BoxOf(const C_ToyMover* t) {
     Transform* c = t->mh_targetParent->transform()->Find(t->nameTarget);
     return c->position() + vec3(0, 1.1f, 0);
   }
   static bool Placed(const C_ToyMover* t) {
-    return t->transform()->parent() == t->mh_targetParent->transform() && !t->_activ;
+    return ChorePlay::PlacedUnder(t, t->mh_targetParent->transform());
   }
-  bool WaitReady() {
-    return play.WaitFor(
-        [&] {
-          auto all = Toys();
-          return std::all_of(all.begin(), all.end(), [](auto* t) { return t->_activ; });
-        },
-        3);
-  }
-  void Drag(C_ToyMover* t, vec3 to) { play.Drag(t->transform()->position(), to); }
+  bool WaitReady() { return play.WaitAllActive(Toys()); }
 
   ChorePlay play;
 
@@ -65,9 +53,7 @@ std::string LastClick() {
 class SofaChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(SofaChore, EveryToyIntoItsBox) {
-  engine::testing::WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());
@@ -100,9 +86,7 @@ TEST_P(SofaChore, EveryToyIntoItsBox) {
 
 // The wrong box, a drop over nothing, a second finger on a flying toy: only glides back.
 TEST_P(SofaChore, MistakesGlideBack) {
-  engine::testing::WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());
@@ -112,22 +96,22 @@ TEST_P(SofaChore, MistakesGlideBack) {
   ASSERT_NE(teddy->mh_targetParent, car->mh_targetParent);
   Transform* home = teddy->transform()->parent();
 
-  p.Drag(teddy, Player::BoxOf(car));
+  p.play.Drag(teddy, Player::BoxOf(car));
   EXPECT_EQ(LastClick(), "Saund/OtherSaund/WrongItem");
   ASSERT_TRUE(p.play.WaitFor([&] { return teddy->_activ; }, 1));
   EXPECT_EQ(teddy->transform()->parent(), home);
   EXPECT_NEAR(teddy->transform()->localPosition().x, 0, 1e-5f);
 
-  p.Drag(teddy, vec3(0, 3.5f, 0));  // the wall: nothing there
+  p.play.Drag(teddy, vec3(0, 3.5f, 0));  // the wall: nothing there
   EXPECT_EQ(LastClick(), "Saund/OtherSaund/ReturnItem");
   ASSERT_TRUE(p.play.WaitFor([&] { return teddy->_activ; }, 1));
 
-  p.Drag(teddy, car->transform()->position());  // onto another toy
+  p.play.Drag(teddy, car->transform()->position());  // onto another toy
   EXPECT_EQ(LastClick(), "Saund/OtherSaund/WrongItem");
   ASSERT_TRUE(p.play.WaitFor([&] { return teddy->_activ; }, 1));
   EXPECT_EQ(p.manager()->_count, 6);
 
-  p.Drag(teddy, Player::BoxOf(teddy));
+  p.play.Drag(teddy, Player::BoxOf(teddy));
   p.play.Wait(2.0f / 60);
   p.play.Press(teddy->transform()->position());
   p.play.Carry(vec3(0, 0, 0), 4);
@@ -137,7 +121,7 @@ TEST_P(SofaChore, MistakesGlideBack) {
 
   for (C_ToyMover* t : toys) {
     if (t == teddy) continue;
-    p.Drag(t, Player::BoxOf(t));
+    p.play.Drag(t, Player::BoxOf(t));
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(t); }, 2));
   }
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::sofa));
@@ -148,10 +132,7 @@ TEST_P(SofaChore, MistakesGlideBack) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SofaChore, ::testing::Values(1u, 5u, 99u));
 
 TEST(SofaPicture, ToysLieInTheirBoxes) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());
@@ -159,7 +140,7 @@ TEST(SofaPicture, ToysLieInTheirBoxes) {
   ASSERT_TRUE(p.play.Shot("sofa_start.png"));
   auto toys = p.Toys();
   for (size_t i = 0; i + 1 < toys.size(); ++i) {
-    p.Drag(toys[i], Player::BoxOf(toys[i]));
+    p.play.Drag(toys[i], Player::BoxOf(toys[i]));
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(toys[i]); }, 2));
   }
   p.play.Wait(0.5f);

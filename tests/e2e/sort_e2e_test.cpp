@@ -21,7 +21,6 @@
 using namespace engine;
 using engine::testing::World;
 using engine::testing::WorldOptions;
-using game_room::AllActive;
 using game_room::DropUntil;
 
 namespace {
@@ -35,8 +34,8 @@ int FirstFree(XepTuManager* m) {
 }
 
 bool PlaySort(World& w) {
-  auto* m = game_room::Manager<XepTuManager>(E_Level::xeptu);
-  if (!m || !w.WaitUntil([&] { return AllActive(m->xepTuItems); }, 3)) return false;
+  auto* m = house_play::OpenManager<XepTuManager>(E_Level::xeptu);
+  if (!m || !w.WaitUntil([&] { return ChorePlay::AllActive(m->xepTuItems); }, 3)) return false;
   for (auto& t : m->xepTuItems) {
     const int before = m->itemCnt;
     const int cell = FirstFree(m);
@@ -64,9 +63,7 @@ class SortChore : public ::testing::TestWithParam<uint32_t> {};
 // The toys go in from the last cubby to the first; at each press the arrows stand on exactly
 // the free cubbies, and every release parks them all.
 TEST_P(SortChore, EveryToyInAFreeCubby) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<XepTuManager>("xeptu");
   ASSERT_NE(m, nullptr);
@@ -75,7 +72,7 @@ TEST_P(SortChore, EveryToyInAFreeCubby) {
                                              EventCallback::Of([&](Component*, const std::any& a) {
                                                posted.push_back(std::any_cast<std::string>(a));
                                              }));
-  ASSERT_TRUE(play.WaitFor([&] { return AllActive(m->xepTuItems); }, 3));
+  ASSERT_TRUE(play.WaitAllActive(m->xepTuItems));
   EXPECT_TRUE(ArrowedCells(m).empty());
   std::vector<int> free = {0, 1, 2};
   int cell = static_cast<int>(m->xepTuCells.size());
@@ -107,13 +104,11 @@ TEST_P(SortChore, EveryToyInAFreeCubby) {
 // taken by a toy still flying in, a release in mid-air: the toys land only in free cubbies,
 // come home at their own size, and the chore is won.
 TEST_P(SortChore, TakenCubbiesSendToysOnOrHome) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<XepTuManager>("xeptu");
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(play.WaitFor([&] { return AllActive(m->xepTuItems); }, 3));
+  ASSERT_TRUE(play.WaitAllActive(m->xepTuItems));
   XepTuItem* a = m->xepTuItems[0].get();
   XepTuItem* b = m->xepTuItems[1].get();
   XepTuItem* c = m->xepTuItems[2].get();
@@ -145,27 +140,27 @@ TEST_P(SortChore, TakenCubbiesSendToysOnOrHome) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SortChore, ::testing::Values(1u, 7u, 2024u));
 
 TEST(SortFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndTheHouseQuiet) {
-  World w(game_room::Portrait());
-  auto* m = game_room::OpenFromTheHouse<XepTuManager>(w, E_Level::xeptu);
+  World w(ChorePlay::Portrait(1));
+  auto* m = ChorePlay::OpenFromTheHouse<XepTuManager>(w, RoomId::GameRoom, E_Level::xeptu);
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(w.WaitUntil([&] { return AllActive(m->xepTuItems); }, 3));
+  ASSERT_TRUE(w.WaitUntil([&] { return ChorePlay::AllActive(m->xepTuItems); }, 3));
   ASSERT_TRUE(DropUntil(w, m->xepTuItems[0].get(), CellAt(m, 1), [&] { return m->itemCnt == 2; }));
   XepTuItem* t = m->xepTuItems[1].get();
   w.Press(t->transform()->position());
   w.MoveTo(vec3(0, -1.2f, 0), 6);
   w.Release();
-  ASSERT_TRUE(game_room::LeaveThroughReturnButton(w));
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
   game_room::ExpectLeftHalfDone(E_Level::xeptu);
   for (auto& a : C_Arrows::mc_this->mh_arrow)
     EXPECT_EQ(a->parent(), C_Arrows::mc_this->mh_parentStart->transform()) << "arrows parked";
 }
 
 TEST(SortPicture, ToysOnTheRugThenInTheCupboard) {
-  World w(game_room::Portrait());
+  World w(ChorePlay::Portrait(1));
   ChorePlay play(w);
   auto* m = play.Open<XepTuManager>("xeptu");
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(play.WaitFor([&] { return AllActive(m->xepTuItems); }, 3));
+  ASSERT_TRUE(play.WaitAllActive(m->xepTuItems));
   ASSERT_TRUE(play.Shot("sort_start.png"));
   const raster::Image start = Renderer::frame();
   XepTuItem* held = m->xepTuItems[0].get();

@@ -18,12 +18,6 @@ using engine::testing::WorldOptions;
 
 namespace {
 
-WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
-  o.seed = seed;
-  return o;
-}
-
 class Stove {
  public:
   explicit Stove(World& w) : w_(w), play_(w) { m_ = play_.Open<C_StoveMananger>("stove"); }
@@ -56,7 +50,7 @@ class Stove {
 class StoveChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(StoveChore, ThingsThenPotsToTheRecordedWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   Stove s(w);
   ASSERT_NE(s.m(), nullptr);
   const int before = PlayerData::MiniGameCount();
@@ -75,7 +69,7 @@ TEST_P(StoveChore, ThingsThenPotsToTheRecordedWin) {
 // A thing dropped on another place, one let go in mid-air, a press on another thing while one
 // flies: the misses glide back and stay untouchable until home; the chore is still won.
 TEST_P(StoveChore, MistakesOnTheWayStillWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   Stove s(w);
   ASSERT_NE(s.m(), nullptr);
   auto& d = s.m()->c_dishes;

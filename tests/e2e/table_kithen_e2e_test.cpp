@@ -20,17 +20,6 @@ using engine::testing::WorldOptions;
 
 namespace {
 
-std::string Loop() {
-  auto& v = C_SaundMananger::mc_this->mh_LevelsSaundLong_0;
-  return v && v->isPlaying() ? v->clip->name : "";
-}
-
-WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
-  o.seed = seed;
-  return o;
-}
-
 class Table {
  public:
   explicit Table(World& w) : w_(w), play_(w) {
@@ -81,7 +70,7 @@ class Table {
 class TableKithenChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(TableKithenChore, TablewareThenStainsToTheRecordedWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   Table t(w);
   ASSERT_NE(t.m(), nullptr);
   const int before = PlayerData::MiniGameCount();
@@ -89,7 +78,7 @@ TEST_P(TableKithenChore, TablewareThenStainsToTheRecordedWin) {
   EXPECT_EQ(t.m()->_count, 0);
   for (auto& s : t.m()->c_mud) EXPECT_FLOAT_EQ(s->_color.a, 1) << "untouched until the rag";
   ASSERT_TRUE(t.WipeAll());
-  EXPECT_EQ(Loop(), "") << "the rubbing stops with the chore, finger still down";
+  EXPECT_EQ(ChorePlay::WorkLoop(), "") << "the rubbing stops with the chore, finger still down";
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::tableKithen));
   EXPECT_EQ(PlayerData::MiniGameCount(), before + 1);
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
@@ -97,7 +86,7 @@ TEST_P(TableKithenChore, TablewareThenStainsToTheRecordedWin) {
   w.Advance(2);
   EXPECT_LT(t.rag()->transform()->position().x, -3) << "the rag has slid out";
   EXPECT_GT(t.m()->mh_salver->position().x, 4) << "the salver took the tableware away";
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
@@ -105,7 +94,7 @@ TEST_P(TableKithenChore, TablewareThenStainsToTheRecordedWin) {
 // a piece while another flies, the rag let go and pressed at once while it glides home; the
 // chore is still won.
 TEST_P(TableKithenChore, MistakesOnTheWayStillWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   Table t(w);
   ASSERT_NE(t.m(), nullptr);
   auto& d = t.m()->c_dishes;
@@ -123,15 +112,15 @@ TEST_P(TableKithenChore, MistakesOnTheWayStillWin) {
   const vec3 at = t.m()->c_mud[0]->transform()->position();
   w.Press(t.rag()->transform()->position());
   for (int i = 0; i < 4; ++i) w.MoveTo({at.x + (i % 2 ? 0.3f : -0.3f), at.y, 0}, 1);
-  EXPECT_EQ(Loop(), "Saund/Kitchen/Table/Rub");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "Saund/Kitchen/Table/Rub");
   w.Release();
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_FALSE(t.rag()->_activ) << "the kitchen rag cannot be taken while it glides home";
   ASSERT_TRUE(t.WipeAll());
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::tableKithen));
   w.Release();
   w.Advance(2);
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
@@ -146,9 +135,9 @@ TEST(TableKithenLeave, LeavingMidWipeStopsTheRubbing) {
   const vec3 at = t.m()->c_mud[1]->transform()->position();
   w.Press(t.rag()->transform()->position());
   for (int i = 0; i < 4; ++i) w.MoveTo({at.x + (i % 2 ? 0.3f : -0.3f), at.y, 0}, 1);
-  ASSERT_EQ(Loop(), "Saund/Kitchen/Table/Rub");
+  ASSERT_EQ(ChorePlay::WorkLoop(), "Saund/Kitchen/Table/Rub");
   t.m()->gameObject()->SetActive(false);
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   w.Release();
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }

@@ -18,8 +18,6 @@
 using namespace engine;
 using engine::testing::World;
 using engine::testing::WorldOptions;
-using game_room::AllActive;
-using game_room::ColliderAt;
 using game_room::DropUntil;
 
 namespace {
@@ -27,13 +25,13 @@ namespace {
 using Batch = std::vector<Ref<DonLeuItem>>;
 
 vec3 PlaceOf(DonLeuManager* m, const DonLeuItem* t) {
-  return ColliderAt(m->gameObject(), t->collideName);
+  return ChorePlay::ColliderAt(m->gameObject(), t->collideName);
 }
 int Left(const DonLeuManager* m) { return m->itemCnt + m->itemCnt2; }
 
 // Each toy of the batch onto its place; false when one does not land.
 bool PlaceBatch(World& w, DonLeuManager* m, const Batch& batch) {
-  if (!w.WaitUntil([&] { return AllActive(batch); }, 5)) return false;
+  if (!w.WaitUntil([&] { return ChorePlay::AllActive(batch); }, 5)) return false;
   for (auto& t : batch) {
     const int before = Left(m);
     if (!DropUntil(w, t.get(), PlaceOf(m, t.get()), [&] { return Left(m) < before; })) return false;
@@ -42,7 +40,7 @@ bool PlaceBatch(World& w, DonLeuManager* m, const Batch& batch) {
 }
 
 bool PlayTent(World& w) {
-  auto* m = game_room::Manager<DonLeuManager>(E_Level::donleu);
+  auto* m = house_play::OpenManager<DonLeuManager>(E_Level::donleu);
   return m && PlaceBatch(w, m, m->donLeuItems) && PlaceBatch(w, m, m->donLeuItems2);
 }
 
@@ -51,9 +49,7 @@ CHORE_WIN(donleu, PlayTent);
 class TentChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(TentChore, BothBagsUnpackedAndEveryToyInItsPlace) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<DonLeuManager>("donleu");
   ASSERT_NE(m, nullptr);
@@ -62,7 +58,7 @@ TEST_P(TentChore, BothBagsUnpackedAndEveryToyInItsPlace) {
                                              EventCallback::Of([&](Component*, const std::any& a) {
                                                posted.push_back(std::any_cast<std::string>(a));
                                              }));
-  ASSERT_TRUE(play.WaitFor([&] { return AllActive(m->donLeuItems); }, 3));
+  ASSERT_TRUE(play.WaitAllActive(m->donLeuItems));
   for (auto& t : m->donLeuItems2) EXPECT_FALSE(t->gameObject()->activeSelf());
   // Each toy of the first batch stands on its own floor point.
   for (auto& t : m->donLeuItems)
@@ -91,13 +87,11 @@ TEST_P(TentChore, BothBagsUnpackedAndEveryToyInItsPlace) {
 // Dropped in mid-air, on another toy's place, and a second toy grabbed while the first flies:
 // the misses go home with their shadows back, nothing is counted twice, the chore is won.
 TEST_P(TentChore, MistakesGoHomeAndTheChoreIsStillWon) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<DonLeuManager>("donleu");
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(play.WaitFor([&] { return AllActive(m->donLeuItems); }, 3));
+  ASSERT_TRUE(play.WaitAllActive(m->donLeuItems));
   DonLeuItem* a = m->donLeuItems[0].get();
   DonLeuItem* b = m->donLeuItems[1].get();
   const vec3 home = a->transform()->position();
@@ -146,7 +140,7 @@ TEST(TentTimes, ToysAreTakenOnlyOnceOnTheFloor) {
   for (Case c : {Case{0.95f, false}, Case{1.05f, true}}) {
     play.Wait(c.at - now);
     now = c.at;
-    EXPECT_EQ(AllActive(m->donLeuItems), c.active) << c.at;
+    EXPECT_EQ(ChorePlay::AllActive(m->donLeuItems), c.active) << c.at;
   }
   EXPECT_NEAR(m->bag1->localPosition().x, m->startXbag1, 1e-4f);
   ASSERT_TRUE(PlaceBatch(w, m, m->donLeuItems));
@@ -154,7 +148,7 @@ TEST(TentTimes, ToysAreTakenOnlyOnceOnTheFloor) {
   for (Case c : {Case{1.2f, false}, Case{1.85f, false}, Case{2.05f, true}}) {
     play.Wait(c.at - now);
     now = c.at;
-    EXPECT_EQ(AllActive(m->donLeuItems2), c.active) << c.at;
+    EXPECT_EQ(ChorePlay::AllActive(m->donLeuItems2), c.active) << c.at;
     if (c.at == 1.2f) {
       EXPECT_GT(m->bag1->position().x, 4);  // bag 1 gone, bag 2 not yet in
     }
@@ -163,10 +157,10 @@ TEST(TentTimes, ToysAreTakenOnlyOnceOnTheFloor) {
 }
 
 TEST(TentFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndTheHouseQuiet) {
-  World w(game_room::Portrait());
-  auto* m = game_room::OpenFromTheHouse<DonLeuManager>(w, E_Level::donleu);
+  World w(ChorePlay::Portrait(1));
+  auto* m = ChorePlay::OpenFromTheHouse<DonLeuManager>(w, RoomId::GameRoom, E_Level::donleu);
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(w.WaitUntil([&] { return AllActive(m->donLeuItems); }, 3));
+  ASSERT_TRUE(w.WaitUntil([&] { return ChorePlay::AllActive(m->donLeuItems); }, 3));
   const int before = Left(m);
   ASSERT_TRUE(DropUntil(w, m->donLeuItems[0].get(), PlaceOf(m, m->donLeuItems[0].get()),
                         [&] { return Left(m) < before; }));
@@ -175,16 +169,16 @@ TEST(TentFromTheHouse, LeftHalfDoneTheSpotStaysDirtyAndTheHouseQuiet) {
   w.Press(t->transform()->position());
   w.MoveTo(vec3(0, 3.2f, 0), 6);
   w.Release();
-  ASSERT_TRUE(game_room::LeaveThroughReturnButton(w));
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
   game_room::ExpectLeftHalfDone(E_Level::donleu);
 }
 
 TEST(TentPicture, ToysOnTheFloorThenInTheTent) {
-  World w(game_room::Portrait());
+  World w(ChorePlay::Portrait(1));
   ChorePlay play(w);
   auto* m = play.Open<DonLeuManager>("donleu");
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(play.WaitFor([&] { return AllActive(m->donLeuItems); }, 3));
+  ASSERT_TRUE(play.WaitAllActive(m->donLeuItems));
   ASSERT_TRUE(play.Shot("tent_start.png"));
   const raster::Image start = Renderer::frame();
   DonLeuItem* held = m->donLeuItems[0].get();
@@ -194,7 +188,7 @@ TEST(TentPicture, ToysOnTheFloorThenInTheTent) {
   play.Release();
   ASSERT_TRUE(play.WaitFor([&] { return m->itemCnt == 2; }, 2));
   ASSERT_TRUE(PlaceBatch(w, m, {m->donLeuItems[1], m->donLeuItems[2]}));
-  ASSERT_TRUE(play.WaitFor([&] { return AllActive(m->donLeuItems2); }, 4));
+  ASSERT_TRUE(play.WaitAllActive(m->donLeuItems2, 4));
   ASSERT_TRUE(play.Shot("tent_second_bag.png"));
   ASSERT_TRUE(PlaceBatch(w, m, m->donLeuItems2));
   play.Wait(1.5f);

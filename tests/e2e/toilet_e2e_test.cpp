@@ -52,7 +52,7 @@ bool ChangePaper(World& w, ToiletManager& m) {
 }
 
 bool PlayToilet(World& w) {
-  auto* m = Manager<ToiletManager>(E_Level::toilet);
+  auto* m = house_play::OpenManager<ToiletManager>(E_Level::toilet);
   if (!m || !m->toiletBrush) return false;
   if (!ScrubAll(w, *m->toiletBrush, m->mudsTf.get())) return false;
   if (!Pour(w, *m) || !Flush(w, *m) || !ChangePaper(w, *m)) return false;
@@ -68,18 +68,12 @@ std::vector<std::string> MudLines() {
   return out;
 }
 
-WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
-  o.seed = seed;
-  return o;
-}
-
 class ToiletChore : public ::testing::TestWithParam<uint32_t> {};
 
 // Each step in its order; the bowl back at its rest scale after the pour and after the flush,
 // though both squashes are endless and are killed mid-way.
 TEST_P(ToiletChore, PlaysToItsRecordedWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<ToiletManager>("toilet");
   ASSERT_NE(m, nullptr);
@@ -158,8 +152,8 @@ TEST(ToiletLeft, MidPourTheLoopStops) {
   ASSERT_TRUE(ScrubAll(w, *m->toiletBrush, m->mudsTf.get()));
   ASSERT_TRUE(Pour(w, *m));
   ASSERT_TRUE(w.WaitUntil([] { return LoopPlaying(); }, 1));
-  ASSERT_TRUE(LeaveThroughReturn(w));
-  EXPECT_FALSE(AnyChoreVoicePlaying());
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
+  EXPECT_FALSE(ChorePlay::AnyChoreVoicePlaying());
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::toilet));
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
@@ -167,10 +161,7 @@ TEST(ToiletLeft, MidPourTheLoopStops) {
 // The bowl in each of its five states, in the pictures: the water brown, turning green, green
 // and foaming, swirling, clear with a sparkle.
 TEST(ToiletPicture, TheBowlPassesItsFiveStates) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   ChorePlay play(w);
   auto* m = play.Open<ToiletManager>("toilet");
   ASSERT_NE(m, nullptr);

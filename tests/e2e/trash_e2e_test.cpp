@@ -22,11 +22,7 @@ class Player {
  public:
   explicit Player(World& w) : play(w) { m_ = play.Open<C_TrashMananger>("trash"); }
   C_TrashMananger* manager() const { return m_; }
-  std::vector<C_TrashMover*> Scraps() const {
-    std::vector<C_TrashMover*> out;
-    for (auto& s : m_->c_trashMover) out.push_back(s.get());
-    return out;
-  }
+  std::vector<C_TrashMover*> Scraps() const { return ChorePlay::Items(m_->c_trashMover); }
   // Over the bin's opening.
   vec3 Bin() const { return m_->thungRacTf->position() + vec3(0, 1.4f, 0); }
   static bool InBin(const C_TrashMover* s) {
@@ -35,12 +31,7 @@ class Player {
   }
   bool WaitReady() {
     return play.WaitFor(
-        [&] {
-          auto all = Scraps();
-          return std::all_of(all.begin(), all.end(), [](auto* s) { return s->_activ; }) &&
-                 !m_->IsRoutineRunning("IEStartGame");
-        },
-        3);
+        [&] { return ChorePlay::AllActive(Scraps()) && !m_->IsRoutineRunning("IEStartGame"); }, 3);
   }
 
   ChorePlay play;
@@ -52,9 +43,7 @@ class Player {
 class TrashChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(TrashChore, EveryScrapIntoTheBin) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());
@@ -82,9 +71,7 @@ TEST_P(TrashChore, EveryScrapIntoTheBin) {
 // A press on a scrap still appearing, let go at once: the others still answer. A scrap held
 // keeps the others still; a miss frees them at once; one in flight or in the bin is not taken.
 TEST_P(TrashChore, OneScrapAtATimeAndNoSoftLock) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   auto scraps = p.Scraps();
@@ -145,10 +132,7 @@ TEST(TrashFlight, TheApex) {
 }
 
 TEST(TrashPicture, ScrapsDropIntoTheBin) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());

@@ -23,39 +23,21 @@ using engine::testing::WorldOptions;
 
 namespace {
 
-WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
-  o.seed = seed;
-  return o;
-}
-
 class Player {
  public:
   explicit Player(World& w) : play(w) { m_ = play.Open<C_TVMananger>("tv"); }
   C_TVMananger* manager() const { return m_; }
-  std::vector<C_DVDMover*> Discs() const {
-    std::vector<C_DVDMover*> out;
-    for (auto& d : m_->c_DVDMover) out.push_back(d.get());
-    return out;
-  }
+  std::vector<C_DVDMover*> Discs() const { return ChorePlay::Items(m_->c_DVDMover); }
   static vec3 SlotOf(const C_DVDMover* d) {
     return d->c_target->transform()->Find(d->nameTarget)->position();
   }
   static bool Placed(const C_DVDMover* d) {
-    return d->transform()->parent() == d->c_target->transform() && !d->_activ;
+    return ChorePlay::PlacedUnder(d, d->c_target->transform());
   }
-  bool WaitReady() {
-    return play.WaitFor(
-        [&] {
-          auto all = Discs();
-          return std::all_of(all.begin(), all.end(), [](auto* d) { return d->_activ; });
-        },
-        3);
-  }
-  void Drag(C_DVDMover* d, vec3 to) { play.Drag(d->transform()->position(), to); }
+  bool WaitReady() { return play.WaitAllActive(Discs()); }
   bool PlaceAll() {
     for (C_DVDMover* d : Discs()) {
-      Drag(d, SlotOf(d));
+      play.Drag(d, SlotOf(d));
       if (!play.WaitFor([&] { return Placed(d); }, 1)) return false;
       play.Wait(0.3f);
     }
@@ -79,7 +61,7 @@ int Logged(const std::string& line) {
 class TVChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(TVChore, DiscsThenTheButtonWinTheLevel) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());
@@ -90,7 +72,7 @@ TEST_P(TVChore, DiscsThenTheButtonWinTheLevel) {
     EXPECT_EQ(d->mh_SpriteRenderer->sprite, d->ms_Sprite[d->_id]);
   }
   for (C_DVDMover* d : p.Discs()) {
-    p.Drag(d, Player::SlotOf(d));
+    p.play.Drag(d, Player::SlotOf(d));
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(d); }, 1)) << d->gameObject()->name;
     EXPECT_EQ(d->mh_SpriteRenderer->sprite, d->ms_Sprite[2]);
     const vec3 slot = Player::SlotOf(d);
@@ -119,7 +101,7 @@ TEST_P(TVChore, DiscsThenTheButtonWinTheLevel) {
 // A child's mistakes: the button before the discs, a disc on another's place, one let go in
 // mid-air, a second finger on a disc in flight; the chore is still won.
 TEST_P(TVChore, MistakesCostOnlyAGlideBack) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());
@@ -131,18 +113,18 @@ TEST_P(TVChore, MistakesCostOnlyAGlideBack) {
 
   C_DVDMover* first = discs[0];
   Transform* home = first->transform()->parent();
-  p.Drag(first, Player::SlotOf(discs[1]));
+  p.play.Drag(first, Player::SlotOf(discs[1]));
   EXPECT_FALSE(first->_activ);
   ASSERT_TRUE(p.play.WaitFor([&] { return first->_activ; }, 1));
   EXPECT_EQ(first->transform()->parent(), home);
   EXPECT_EQ(first->mh_SpriteRenderer->sprite, first->ms_Sprite[first->_id]);
 
-  p.Drag(first, vec3(0, -1, 0));  // the empty floor between rug and shelf
+  p.play.Drag(first, vec3(0, -1, 0));  // the empty floor between rug and shelf
   ASSERT_TRUE(p.play.WaitFor([&] { return first->_activ; }, 1));
   EXPECT_EQ(p.manager()->_count, 4);
 
   // Dropped on its place, then pressed again while it flies: nothing takes it.
-  p.Drag(first, Player::SlotOf(first));
+  p.play.Drag(first, Player::SlotOf(first));
   p.play.Wait(2.0f / 60);
   p.play.Press(first->transform()->position());
   p.play.Carry(vec3(0, -3, 0), 4);
@@ -152,7 +134,7 @@ TEST_P(TVChore, MistakesCostOnlyAGlideBack) {
 
   for (C_DVDMover* d : discs) {
     if (d == first) continue;
-    p.Drag(d, Player::SlotOf(d));
+    p.play.Drag(d, Player::SlotOf(d));
     ASSERT_TRUE(p.play.WaitFor([&] { return Player::Placed(d); }, 1));
     p.play.Wait(0.3f);
   }
@@ -198,10 +180,7 @@ TEST(TVButton, TheDipAndTheWait) {
 }
 
 TEST(TVPicture, EveryDiscStandsInItsPlace) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   Player p(w);
   ASSERT_NE(p.manager(), nullptr);
   ASSERT_TRUE(p.WaitReady());

@@ -77,9 +77,7 @@ CHORE_WIN(cupboard, PlayWardrobe);
 class WardrobeChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(WardrobeChore, EveryGarmentPutAway) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Wardrobe p(w);
   ASSERT_NE(p.m(), nullptr);
   const size_t slots = p.m()->mh_point.size();
@@ -112,9 +110,7 @@ TEST_P(WardrobeChore, EveryGarmentPutAway) {
 // slides and a second one while another flies to the bar: each goes back to its slot, nothing
 // is counted, and the chore is still won.
 TEST_P(WardrobeChore, MistakesGoBackToTheirSlots) {
-  WorldOptions o;
-  o.seed = GetParam();
-  World w(o);
+  World w(ChorePlay::Seeded(GetParam()));
   Wardrobe p(w);
   ASSERT_NE(p.m(), nullptr);
   C_CupboardMananger* m = p.m();
@@ -223,10 +219,7 @@ TEST(WardrobeRules, BarClearsAfterSecondAndFourth) {
 }
 
 TEST(WardrobePicture, StartMiddleEnd) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   Wardrobe p(w);
   ASSERT_NE(p.m(), nullptr);
   p.play.Wait(1.2f);

@@ -26,7 +26,7 @@ bool InDrum(const WashingMachineManager& m, const ItemMove& g) {
 }
 
 bool LoadDrum(World& w, WashingMachineManager& m) {
-  if (!w.WaitUntil([&] { return AllActive(m.itemMoves); }, 3)) return false;
+  if (!w.WaitUntil([&] { return ChorePlay::AllActive(m.itemMoves); }, 3)) return false;
   for (auto& g : m.itemMoves) {
     w.Press(g->transform()->position());
     w.MoveTo(PlaceOf(*g), 8);
@@ -49,19 +49,13 @@ bool CloseAndStart(World& w, WashingMachineManager& m) {
 }
 
 bool PlayWashing(World& w) {
-  auto* m = Manager<WashingMachineManager>(E_Level::washingmachine);
+  auto* m = house_play::OpenManager<WashingMachineManager>(E_Level::washingmachine);
   if (!m || !m->mayGiat || !m->mayGiat->mayGiatButton) return false;
   if (!LoadDrum(w, *m) || !CloseAndStart(w, *m)) return false;
   return w.WaitUntil([] { return PlayerData::IsDoneLevel(E_Level::washingmachine); }, 3);
 }
 
 CHORE_WIN(washingmachine, PlayWashing);
-
-WorldOptions Seeded(uint32_t seed) {
-  WorldOptions o;
-  o.seed = seed;
-  return o;
-}
 
 bool KeepPlaying(const std::string& clip) {
   auto& v = C_SaundMananger::mc_this->keepInLevelFromActive;
@@ -73,11 +67,11 @@ class WashingChore : public ::testing::TestWithParam<uint32_t> {};
 // The door takes no tap until the last garment is in; the wash ends 2 s after the start with
 // every garment clean, each later one a step nearer the camera.
 TEST_P(WashingChore, PlaysToItsRecordedWin) {
-  World w(Seeded(GetParam()));
+  World w(ChorePlay::Seeded(GetParam()));
   ChorePlay play(w);
   auto* m = play.Open<WashingMachineManager>("washingmachine");
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(w.WaitUntil([&] { return AllActive(m->itemMoves); }, 3));
+  ASSERT_TRUE(w.WaitUntil([&] { return ChorePlay::AllActive(m->itemMoves); }, 3));
   MayGiat& door = *m->mayGiat;
   for (size_t i = 0; i + 1 < m->itemMoves.size(); ++i) {
     ItemMove& g = *m->itemMoves[i];
@@ -169,22 +163,19 @@ TEST(WashingLeft, MidWashTheRunningSoundStops) {
   ASSERT_TRUE(CloseAndStart(w, *m));
   ASSERT_TRUE(KeepPlaying("Saund/Ogg/sx_washing"));
   w.Advance(0.5f);
-  ASSERT_TRUE(LeaveThroughReturn(w));
-  EXPECT_FALSE(AnyChoreVoicePlaying());
+  ASSERT_TRUE(ChorePlay::LeaveThroughTheReturnButton(w));
+  EXPECT_FALSE(ChorePlay::AnyChoreVoicePlaying());
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::washingmachine));
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
 // The garments grubby on the floor, in the drum, the door shut, the wash, clean.
 TEST(WashingPicture, TheGarmentsComeOutClean) {
-  WorldOptions o;
-  o.screenWidth = 540;
-  o.screenHeight = 960;
-  World w(o);
+  World w(ChorePlay::Portrait(1));
   ChorePlay play(w);
   auto* m = play.Open<WashingMachineManager>("washingmachine");
   ASSERT_NE(m, nullptr);
-  ASSERT_TRUE(w.WaitUntil([&] { return AllActive(m->itemMoves); }, 3));
+  ASSERT_TRUE(w.WaitUntil([&] { return ChorePlay::AllActive(m->itemMoves); }, 3));
   ASSERT_TRUE(play.Shot("washing_start.png"));
   ASSERT_TRUE(LoadDrum(w, *m));
   ASSERT_TRUE(play.Shot("washing_loaded.png"));

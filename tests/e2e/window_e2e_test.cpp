@@ -38,11 +38,6 @@ WorldOptions Seeded(uint32_t seed, int w = 540, int h = 960) {
   return o;
 }
 
-std::string Loop() {
-  auto& v = C_SaundMananger::mc_this->mh_LevelsSaundLong_0;
-  return v && v->isPlaying() ? v->clip->name : "";
-}
-
 class WindowChore : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(WindowChore, SoapThenWipeToTheRecordedWin) {
@@ -58,7 +53,7 @@ TEST_P(WindowChore, SoapThenWipeToTheRecordedWin) {
   ASSERT_TRUE(h.SoapAll());
   EXPECT_FLOAT_EQ(h.m()->processBar->fillSp->size.x, h.m()->processBar->firstSize);
   ASSERT_TRUE(w.WaitUntil([&] { return h.m()->totalCnt == 25; }, 3)) << "the sponge left";
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_FALSE(PlayerData::IsDoneLevel(E_Level::window));
   ASSERT_TRUE(h.WipeAll());
   EXPECT_EQ(h.m()->_count, 0);
@@ -68,7 +63,7 @@ TEST_P(WindowChore, SoapThenWipeToTheRecordedWin) {
   EXPECT_TRUE(h.m()->lightTf->gameObject()->activeSelf());
   EXPECT_EQ(posted.front(), "washing_window");
   w.Advance(2);
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_LT(h.rag()->transform()->position().x, -5) << "the rag has left";
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
@@ -105,9 +100,9 @@ TEST_P(WindowChore, MistakesOnTheWayStillWin) {
     w.MoveTo(WindowHand::OnScreen(b->transform()->position()) - vec3(0.3f, 0, 0), 1);
     w.MoveTo(WindowHand::OnScreen(b->transform()->position()) + vec3(0.3f, 0, 0), 1);
   }
-  EXPECT_EQ(Loop(), "Saund/Room/Window/Reg");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "Saund/Room/Window/Reg");
   w.Release();
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   w.Advance(0.15f);
   const vec3 mid = h.rag()->transform()->position();
   w.Press(mid);
@@ -119,7 +114,7 @@ TEST_P(WindowChore, MistakesOnTheWayStillWin) {
   EXPECT_TRUE(PlayerData::IsDoneLevel(E_Level::window));
   EXPECT_EQ(PlayerData::WinGameCount(), 1);
   w.Advance(2);
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   EXPECT_EQ(ChorePlay::Errors(), 0);
 }
 
@@ -129,9 +124,9 @@ TEST(WindowLeave, LeavingMidStrokeStopsTheWorkLoop) {
   ASSERT_NE(h.m(), nullptr);
   ASSERT_TRUE(w.WaitUntil([&] { return h.sponge()->_activ; }, 2));
   h.Soap(h.m()->mh_mud[1].get(), 3);
-  ASSERT_EQ(Loop(), "Saund/Room/Window/Washing");
+  ASSERT_EQ(ChorePlay::WorkLoop(), "Saund/Room/Window/Washing");
   h.m()->gameObject()->SetActive(false);  // the level pool hides the chore
-  EXPECT_EQ(Loop(), "");
+  EXPECT_EQ(ChorePlay::WorkLoop(), "");
   w.Release();
   w.Advance(0.5f);
   EXPECT_EQ(ChorePlay::Errors(), 0);
