@@ -34,14 +34,11 @@ void XepTuItem::OnLetGo() {
 }
 
 RayProbe XepTuItem::DropProbe() const {
-  RayProbe p = ItemMove::DropProbe();
-  p.match = [name = collideName](const engine::RaycastHit& hit) {
+  return DropProbeWhere([](const engine::RaycastHit& hit) {
     XepTuCell* cell = CellOf(hit);
     XepTuManager* m = Manager();
-    return hit.gameObject && hit.gameObject->name == name && cell && m &&
-           !m->CheckHadCellId(cell->cellId);
-  };
-  return p;
+    return cell && m && !m->CheckHadCellId(cell->cellId);
+  });
 }
 
 // The cell is taken at the drop, before the flight, so no other toy can follow it in.
