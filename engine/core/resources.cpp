@@ -18,6 +18,13 @@ namespace {
 struct LoaderEntry {
   std::vector<std::string> exts;
   Resources::ErasedLoader fn;
+  std::vector<std::string> madeUp;  // name prefixes built without a file
+
+  bool MadeUp(const std::string& name) const {
+    for (const std::string& p : madeUp)
+      if (name.starts_with(p)) return true;
+    return false;
+  }
 };
 
 // Loaders register at start-up and outlive engine resets.
@@ -72,7 +79,8 @@ std::shared_ptr<const void> Fetch(std::type_index type, const std::string& path,
     *error = "resource name \"" + path + "\" must stay inside the resources folders";
     return nullptr;
   }
-  std::string file = Resources::Resolve(path, it->second.exts);
+  // A made-up name costs no look in the folders (a few file probes a name, on every cold load).
+  std::string file = it->second.MadeUp(path) ? "" : Resources::Resolve(path, it->second.exts);
   std::shared_ptr<const void> asset;
   try {
     asset = it->second.fn(path, file);
@@ -199,9 +207,9 @@ std::vector<std::string> Resources::List(const std::string& folder,
   return out;
 }
 
-void Resources::RegisterErased(std::type_index type, std::vector<std::string> exts,
-                               ErasedLoader fn) {
-  Loaders()[type] = LoaderEntry{std::move(exts), std::move(fn)};
+void Resources::RegisterErased(std::type_index type, std::vector<std::string> exts, ErasedLoader fn,
+                               std::vector<std::string> madeUp) {
+  Loaders()[type] = LoaderEntry{std::move(exts), std::move(fn), std::move(madeUp)};
 }
 
 bool Resources::HasLoader(std::type_index type) { return Loaders().count(type) > 0; }

@@ -24,16 +24,20 @@ class Resources {
   // name: the resource path without extension ("Saund/Click"); file: the first file found under
   // the roots with one of the loader's extensions, or "" when there is none (loaders of made-up
   // assets, like emoji sprites, work from the name). Null: no such asset. A damaged file throws
-  // LoadError (logged by Load, with the file named).
+  // LoadError (logged by Load, with the file named). Names that start with one of `madeUp` are
+  // always made from the name: no file is looked for.
   template <class T>
   using LoaderFn =
       std::function<std::shared_ptr<T>(const std::string& name, const std::string& file)>;
   template <class T>
-  static void RegisterLoader(std::vector<std::string> extensions, LoaderFn<T> fn) {
-    RegisterErased(typeid(T), std::move(extensions),
-                   [fn = std::move(fn)](const std::string& name, const std::string& file) {
-                     return std::shared_ptr<const void>(fn(name, file));
-                   });
+  static void RegisterLoader(std::vector<std::string> extensions, LoaderFn<T> fn,
+                             std::vector<std::string> madeUp = {}) {
+    RegisterErased(
+        typeid(T), std::move(extensions),
+        [fn = std::move(fn)](const std::string& name, const std::string& file) {
+          return std::shared_ptr<const void>(fn(name, file));
+        },
+        std::move(madeUp));
   }
   // A data asset type: T has LoadField(json, T&, LoadContext&) (a record reader).
   template <class T>
@@ -85,7 +89,8 @@ class Resources {
 
   using ErasedLoader =
       std::function<std::shared_ptr<const void>(const std::string& name, const std::string& file)>;
-  static void RegisterErased(std::type_index type, std::vector<std::string> exts, ErasedLoader fn);
+  static void RegisterErased(std::type_index type, std::vector<std::string> exts, ErasedLoader fn,
+                             std::vector<std::string> madeUp = {});
   // logErrors false: LoadAll skips files that hold another kind of asset without a word.
   static std::shared_ptr<const void> LoadErased(std::type_index type, const std::string& path,
                                                 bool logErrors, std::string* why = nullptr);

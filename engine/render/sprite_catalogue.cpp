@@ -265,7 +265,8 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& name, const std::string& f
 }
 
 const bool registered = [] {
-  Resources::RegisterLoader<Sprite>({".json", ".png"}, LoadSprite);
+  Resources::RegisterLoader<Sprite>({".json", ".png"}, LoadSprite,
+                                    {std::string(kEmoji), std::string(kShape), std::string(kFile)});
   return true;
 }();
 
