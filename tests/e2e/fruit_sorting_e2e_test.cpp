@@ -19,6 +19,7 @@
 #include "house/c_saund_mananger.h"
 #include "house/toolkit/c_arrows.h"
 #include "tests/e2e/chore_play.h"
+#include "tests/e2e/chore_wins.h"
 #include "tests/e2e/greenhouse_play.h"
 #include "tests/e2e/house_play.h"
 
@@ -63,6 +64,7 @@ bool PlayFruits(World& w) {
   Level* l = house_play::OpenLevel(E_Level::haiqua);
   return l && SortAll(w, dynamic_cast<HaiQuaManager*>(l->mananger.get()));
 }
+CHORE_WIN(haiqua, PlayFruits);
 
 class FruitSorting : public ::testing::TestWithParam<uint32_t> {};
 
