@@ -193,9 +193,7 @@ class Monkey {
   std::string BadLine() {
     const auto lines = Log::Captured();
     for (; logSeen_ < lines.size(); ++logSeen_)
-      if (lines[logSeen_].level >= LogLevel::Error &&
-          lines[logSeen_].text.find("no layout is listed for") == std::string::npos)
-        return lines[logSeen_].text;
+      if (lines[logSeen_].level >= LogLevel::Error) return lines[logSeen_].text;
     return "";
   }
 

@@ -55,7 +55,13 @@ struct Tally {
   int rateDialogs = 0;
   int winsAtRateDialog = 0;
   int dressingVisits = 0;
+  int rooms = 0;  // room completions seen
 };
+
+bool EndOfTheGameShown() {
+  return PanelManager::instance && PanelManager::instance->endGamePanel &&
+         PanelManager::instance->endGamePanel->activeSelf();
+}
 
 class Playthrough {
  public:
@@ -128,6 +134,7 @@ class Playthrough {
     ASSERT_TRUE(w.WaitUntil(house_play::Interactive, 25));
     ASSERT_NO_FATAL_FAILURE(AnswerTheHouse());
     EXPECT_EQ(Completions(), completionsBefore + 1);
+    ++tally.rooms;
   }
 
   bool AdsMayBeAsked() const { return consent_ == Consent::Given; }
@@ -139,7 +146,6 @@ class Playthrough {
     return n;
   }
 
- private:
   Consent consent_;
 
   void Script() {
@@ -179,7 +185,8 @@ class Playthrough {
   // What the house shows on the way back: the gift (the first one opens the dressing room, where
   // the child also buys something with stars), the rate dialog.
   void AnswerTheHouse() {
-    w.Advance(1.5f);  // the house's offers come after the cover has gone
+    w.Advance(1.5f);                  // the house's offers come after the cover has gone
+    if (EndOfTheGameShown()) return;  // it lies over everything: the finale answers it
     if (GameObject* rate = DialogManager::instance->rateDialog.get(); rate->activeSelf()) {
       ++tally.rateDialogs;
       tally.winsAtRateDialog = tally.wins;
@@ -259,22 +266,31 @@ std::vector<RoomId> HouseOrder() {
   return order;
 }
 
-// The finished house: every chore and room stored as done, the totals as the game counts them,
-// the save file read back; then the end of the game's offer to start again, answered "no" (the
-// restart button stays on the main panel) or "yes" (the house starts over, all of it dirty).
+// The finished house: every chore won and every room completed once, the totals as the game
+// counts them, the save file read back. Finishing the last room clears the others so that play
+// can go on (only the last stays stored as finished) and offers to start again; answered "no",
+// the restart button stays on the main panel; "yes" starts the whole house over.
 void ExpectTheFinishedHouse(Playthrough& p, bool startAgain) {
-  for (int l = 1; l <= 36; ++l) EXPECT_TRUE(PlayerData::IsDoneLevel(static_cast<E_Level>(l))) << l;
-  EXPECT_EQ(PlayerData::DoneRoomCnt(), kRoomCount);
+  EXPECT_EQ(p.tally.rooms, kRoomCount);
   EXPECT_TRUE(PlayerData::IsDoneGame());
+  const RoomId last = HouseOrder().back();
+  EXPECT_EQ(PlayerData::DoneRoomCnt(), 1);
+  EXPECT_EQ(PlayerData::DoneRoomIds(), std::vector<RoomId>{last});
+  for (int l = 1; l <= 36; ++l) {
+    const auto level = static_cast<E_Level>(l);
+    const bool inLast = RoomOfLevel(level) == last;
+    EXPECT_EQ(PlayerData::IsDoneLevel(level), inLast) << l;
+    EXPECT_EQ(house_play::Spot(level)->_clean, inLast) << l;
+  }
   // The stars: two per chore (one at the walk-in, one for continue), ten more for each video
   // watched instead of continue, less what was bought.
   EXPECT_EQ(PlayerData::StarAmount(),
             2 * (p.tally.wins - p.tally.videos) + 11 * p.tally.videos - p.tally.starsSpent);
+  EXPECT_EQ(p.tally.wins, 36);
   EXPECT_EQ(PlayerData::WinGameCount(), 36);
   EXPECT_EQ(p.tally.rateDialogs, 1);
   EXPECT_EQ(p.tally.winsAtRateDialog, 4);
   EXPECT_EQ(p.tally.dressingVisits, 1);
-  EXPECT_EQ(p.tally.gifts, p.tally.wins / 3);  // one after every third chore
   // What the save file holds is what the game holds, and it reads back.
   DataManager::Save();
   p.w.Frames(2);
@@ -282,20 +298,22 @@ void ExpectTheFinishedHouse(Playthrough& p, bool startAgain) {
   ASSERT_TRUE(saved.has_value());
   EXPECT_TRUE(*saved == *DataManager::GameData());
 
-  GameObject* end = PanelManager::instance->endGamePanel.get();
-  ASSERT_TRUE(p.w.WaitUntil([&] { return end->activeSelf(); }, 10));
+  ASSERT_TRUE(p.w.WaitUntil(EndOfTheGameShown, 10));
   ASSERT_TRUE(p.play.Shot("playthrough_end.png"));
-  auto* panel = end->GetComponent<EndGamePanel>();
+  auto* panel = PanelManager::instance->endGamePanel->GetComponent<EndGamePanel>();
   if (!startAgain) {
     house_play::TapUI(p.w, panel->noBtn.get());
     ASSERT_TRUE(p.w.WaitUntil(
         [] { return MainPanel::instance->restartBtn->gameObject()->activeInHierarchy(); }, 3));
+    ASSERT_NO_FATAL_FAILURE(p.AnswerTheHouse());  // the last gift, if one came with the end
+    EXPECT_EQ(p.tally.gifts, p.tally.wins / 3);   // one after every third chore
     return;
   }
   const int stars = PlayerData::StarAmount();
   house_play::TapUI(p.w, panel->yesBtn.get());
   p.w.Frames(2);
   ASSERT_TRUE(p.w.WaitUntil(house_play::Interactive, 30));
+  ASSERT_NO_FATAL_FAILURE(p.AnswerTheHouse());
   for (int l = 1; l <= 36; ++l) {
     EXPECT_FALSE(PlayerData::IsDoneLevel(static_cast<E_Level>(l))) << l;
     EXPECT_FALSE(house_play::Spot(static_cast<E_Level>(l))->_clean) << l;
@@ -303,12 +321,6 @@ void ExpectTheFinishedHouse(Playthrough& p, bool startAgain) {
   EXPECT_EQ(PlayerData::DoneRoomCnt(), 0);
   EXPECT_FALSE(PlayerData::IsDoneGame());
   EXPECT_EQ(PlayerData::StarAmount(), stars);  // what was earned stays
-}
-
-bool Playable(RoomId room) {
-  for (int k = 1; k <= 4; ++k)
-    if (!chore_wins::Find(static_cast<E_Level>(static_cast<int>(room) * 4 + k))) return false;
-  return true;
 }
 
 // The whole game in one run of the process, or with a quit and a new start after every room.
@@ -320,33 +332,22 @@ void PlayTheHouse(Playthrough& p, bool restartBetweenRooms, bool startAgain = fa
     DataManager::GameConfig()->restartOnOpenGame = false;
     DataManager::Save();
   }
-  std::string unplayable;
   int played = 0;
   for (RoomId room : HouseOrder()) {
-    if (!Playable(room)) {
-      unplayable += " " + ToString(room);
-      continue;
-    }
     ASSERT_NO_FATAL_FAILURE(p.PlayRoom(room));
     ++played;
-    if (restartBetweenRooms) {
+    if (restartBetweenRooms && played < kRoomCount) {
       const int rooms = PlayerData::DoneRoomCnt();
       const int stars = PlayerData::StarAmount();
       ASSERT_TRUE(p.Restart());
       EXPECT_EQ(PlayerData::DoneRoomCnt(), rooms);
       EXPECT_EQ(PlayerData::StarAmount(), stars);
-      EXPECT_TRUE(house_play::Spot(static_cast<E_Level>(static_cast<int>(room) * 4 + 1))->_clean ||
-                  PlayerData::IsDoneGame());
+      EXPECT_TRUE(house_play::Spot(static_cast<E_Level>(static_cast<int>(room) * 4 + 1))->_clean);
     }
   }
-  EXPECT_EQ(PlayerData::DoneRoomCnt(), played);
+  EXPECT_EQ(played, kRoomCount);
   EXPECT_EQ(p.picks, 1);  // the pick screen came on the first start only
   EXPECT_EQ(DressingData::CharacterAnimName(), "Panda");
-  if (!unplayable.empty()) {
-    std::printf("rooms without their chores yet:%s; %d wins, %d gifts, %d videos\n",
-                unplayable.c_str(), p.tally.wins, p.tally.gifts, p.tally.videos);
-    return;
-  }
   ASSERT_NO_FATAL_FAILURE(ExpectTheFinishedHouse(p, startAgain));
 }
 
