@@ -154,6 +154,9 @@ const Image& RenderEmoji(std::string_view utf8) {
   if (surf) {
     square = Squared(detail::FromSurface(surf), TTF_FontAscent(font));
     SDL_FreeSurface(surf);
+    // SDL_ttf keeps every colour glyph it drew (tens of kilobytes each) while this cache holds
+    // the square: setting the size again lets its copies go.
+    TTF_SetFontSize(font, kNativeSize);
   } else {
     if (font) Log::Error("Cannot draw emoji \"" + key + "\": " + TTF_GetError());
     square = Image::Placeholder(136, 136);
