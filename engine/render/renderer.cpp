@@ -54,6 +54,7 @@ struct State {
   RenderStats stats, last;
   std::unordered_map<PicKey, PicEntry, PicHash> sprites;
   std::unordered_map<std::string, PicEntry> keyed;
+  size_t bytes = 0;     // pixels held by both maps
   uint64_t frames = 0;  // frames drawn, the clock of the cache
   DrawList list;
   std::vector<std::vector<int>> bins;  // draws by band of rows
@@ -64,9 +65,10 @@ State& S() {
   return s;
 }
 
-// Pictures unused this many frames go; past this many bytes, all not drawn this frame go.
+// Pictures unused this many frames go; past Renderer::kPictureCacheBytes, the longest unused
+// go (down to three quarters, so the next few new pictures pass without a sweep), but never
+// one drawn this frame.
 constexpr uint64_t kKeepFrames = 600;
-constexpr size_t kMaxCachedBytes = size_t(160) << 20;
 constexpr int kMaxPicture = 4096;
 
 bool IsShape(const Sprite& s) { return s.source.compare(0, 6, "shape:") == 0; }
@@ -82,22 +84,46 @@ int Bucket(float v) {
 void Prune() {
   State& s = S();
   if (s.frames % 60 != 0) return;
-  size_t bytes = 0;
-  auto sweep = [&](auto& map, uint64_t keep) {
+  auto sweep = [&](auto& map) {
     for (auto it = map.begin(); it != map.end();) {
-      if (it->second.used + keep < s.frames) {
+      if (it->second.used + kKeepFrames < s.frames) {
+        s.bytes -= it->second.picture->Bytes();
         it = map.erase(it);
       } else {
-        bytes += it->second.picture->Bytes();
         ++it;
       }
     }
   };
-  sweep(s.sprites, kKeepFrames);
-  sweep(s.keyed, kKeepFrames);
-  if (bytes > kMaxCachedBytes) {
-    sweep(s.sprites, 0);
-    sweep(s.keyed, 0);
+  sweep(s.sprites);
+  sweep(s.keyed);
+}
+
+void Hold(const PicEntry& e) {
+  State& s = S();
+  s.bytes += e.picture->Bytes();
+  if (s.bytes <= Renderer::kPictureCacheBytes) return;
+  struct Old {
+    uint64_t used;
+    const PicKey* sprite;
+    const std::string* keyed;
+  };
+  std::vector<Old> old;
+  for (auto& [k, v] : s.sprites)
+    if (v.used < s.frames) old.push_back({v.used, &k, nullptr});
+  for (auto& [k, v] : s.keyed)
+    if (v.used < s.frames) old.push_back({v.used, nullptr, &k});
+  std::sort(old.begin(), old.end(), [](const Old& a, const Old& b) { return a.used < b.used; });
+  const size_t target = Renderer::kPictureCacheBytes / 4 * 3;
+  auto drop = [&](auto& map, auto it) {
+    s.bytes -= it->second.picture->Bytes();
+    map.erase(it);
+  };
+  for (size_t i = 0; i < old.size() && s.bytes > target; ++i) {
+    // Copies of the keys: erasing frees the node that holds them.
+    if (old[i].sprite)
+      drop(s.sprites, s.sprites.find(PicKey(*old[i].sprite)));
+    else
+      drop(s.keyed, s.keyed.find(std::string(*old[i].keyed)));
   }
 }
 
@@ -115,7 +141,10 @@ Picture SpritePicture(const SpriteRef& s, int w, int h, float unitPixels) {
     ++st.stats.pictures;
     auto pic =
         std::make_shared<const raster::Image>(SpriteCatalogue::Picture(*s, w, h, unitPixels));
-    it = st.sprites.emplace(key, PicEntry{s, std::move(pic), 0}).first;
+    it = st.sprites.emplace(key, PicEntry{s, std::move(pic), st.frames}).first;
+    Picture made = it->second.picture;
+    Hold(it->second);
+    return made;
   }
   it->second.used = st.frames;
   return it->second.picture;
@@ -126,8 +155,13 @@ Picture KeyedPicture(const std::string& key, const std::function<raster::Image()
   auto it = st.keyed.find(key);
   if (it == st.keyed.end()) {
     ++st.stats.pictures;
-    it = st.keyed.emplace(key, PicEntry{nullptr, std::make_shared<const raster::Image>(make()), 0})
+    it = st.keyed
+             .emplace(key,
+                      PicEntry{nullptr, std::make_shared<const raster::Image>(make()), st.frames})
              .first;
+    Picture made = it->second.picture;
+    Hold(it->second);
+    return made;
   }
   it->second.used = st.frames;
   return it->second.picture;
@@ -136,6 +170,7 @@ Picture KeyedPicture(const std::string& key, const std::function<raster::Image()
 void ForgetCaches() {
   S().sprites.clear();
   S().keyed.clear();
+  S().bytes = 0;
 }
 
 raster::Affine PlaneToPixels(const glm::mat4& m, float ppu, vec2 centre, int height) {
@@ -611,5 +646,7 @@ bool Renderer::Screenshot(const std::string& path) {
 RenderStats Renderer::lastStats() { return S().last; }
 
 size_t Renderer::cachedPictures() { return S().sprites.size() + S().keyed.size(); }
+
+size_t Renderer::cachedPictureBytes() { return S().bytes; }
 
 }  // namespace engine

@@ -41,6 +41,10 @@ class Renderer {
   static bool Screenshot(const std::string& path);
   static RenderStats lastStats();
   static size_t cachedPictures();
+  // Pixels the picture cache holds; past the limit the longest unused pictures go (those drawn
+  // this frame stay, so a frame that needs more is still drawn whole).
+  static size_t cachedPictureBytes();
+  static constexpr size_t kPictureCacheBytes = size_t(8) << 20;
   // Threads that draw the frame's bands (the calling one included); 0: chosen by the machine.
   // The picture is the same whatever the number.
   static void SetThreads(int n);

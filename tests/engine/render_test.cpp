@@ -815,6 +815,44 @@ TEST(RenderTest, FramesAreDrawnOnlyWhenEnabled) {
   EXPECT_FALSE(Renderer::enabled());
 }
 
+TEST(RenderTest, PictureCacheKeepsToItsLimitAndRemakesWhatItLetGo) {
+  // A sprite growing a little every frame makes a new picture each frame (a scale tween): the
+  // cache must let the old sizes go past its limit, and a size that went comes back the same.
+  World w(Portrait());
+  MakeCamera();
+  const char* ball = "shape:ellipse fill=#3366CC outline=#112244 ow=0.1";
+  SpriteRenderer* r = AddSprite(ball, {0, 0, 0});
+  r->transform()->SetLocalScale({4, 4, 1});  // about 384 px across, 600 kB a picture
+  const raster::Image first = Draw();
+  size_t made = 0;
+  for (int i = 1; i <= 30; ++i) {
+    r->transform()->SetLocalScale({4 + 0.02f * i, 4 + 0.02f * i, 1});
+    Draw();
+    EXPECT_EQ(Renderer::lastStats().pictures, 1) << "frame " << i;
+    made +=
+        size_t(std::lround((4 + 0.02f * i) * 96)) * size_t(std::lround((4 + 0.02f * i) * 96)) * 4;
+    EXPECT_LE(Renderer::cachedPictureBytes(), Renderer::kPictureCacheBytes) << "frame " << i;
+  }
+  ASSERT_GT(made, 2 * Renderer::kPictureCacheBytes);
+  r->transform()->SetLocalScale({4, 4, 1});
+  const raster::Image again = Draw();
+  EXPECT_EQ(Renderer::lastStats().pictures, 1);  // it had gone, and was made again
+  EXPECT_EQ(again, first);
+
+  // A frame that needs more than the limit keeps all it draws.
+  r->gameObject()->SetActive(false);
+  std::vector<SpriteRenderer*> row;
+  for (int i = 0; i < 12; ++i) {
+    row.push_back(AddSprite(ball, {-2.2f + 0.4f * i, 0, 0}, kRed));
+    row.back()->transform()->SetLocalScale({6.0f + 0.1f * i, 6.0f + 0.1f * i, 1});
+  }
+  Draw();
+  EXPECT_EQ(Renderer::lastStats().pictures, 12);
+  EXPECT_GT(Renderer::cachedPictureBytes(), Renderer::kPictureCacheBytes);
+  Draw();
+  EXPECT_EQ(Renderer::lastStats().pictures, 0);  // none of them went
+}
+
 TEST(RenderTest, ScreenshotInHeadlessRunDrawsTheCurrentScene) {
   World w(Portrait());
   MakeCamera();
