@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,8 +87,10 @@ class Monkey {
         }
       }
     }
-    std::printf("monkey seed %u: %d actions, %d chores won, %.0f s played\n", seed_, actions_,
-                wins_, minutes * 60.0);
+    std::printf(
+        "monkey seed %u: %d actions, %zu chores opened, %d won by their plays, %.0f s played "
+        "(%.0f s in chores, %.0f s in the house, %.0f s elsewhere)\n",
+        seed_, actions_, opened_.size(), wins_, minutes * 60.0, inChores_, inHouse_, other_);
     return "";
   }
 
@@ -97,6 +100,8 @@ class Monkey {
   int actions_ = 0;
   int wins_ = 0;
   int inChore_ = 0;  // actions since the chore opened
+  std::set<E_Level> opened_;
+  double inChores_ = 0, inHouse_ = 0;  // seconds of play
   size_t logSeen_ = 0;
 
   float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
@@ -142,6 +147,8 @@ class Monkey {
     C_GameMananger* gm = house_play::Controller();
     const bool chore = gm && IsChoreLevel(static_cast<int>(gm->e_level)) && gm->isDoneLoadLevel;
     inChore_ = chore ? inChore_ + 1 : 0;
+    const double before = w.simulatedSeconds();
+    if (chore) opened_.insert(gm->e_level);
     if (chore && inChore_ > 25 && Pick(8) == 0) return LetTheChoreWin(gm->e_level);
     const std::vector<vec2> touchable = Touchable();
     const vec2 from = Somewhere(touchable);
@@ -176,7 +183,11 @@ class Monkey {
         w.Release();
     }
     w.Advance(Uniform(0, 0.8f));
+    (chore                             ? inChores_
+     : gm && house_play::Interactive() ? inHouse_
+                                       : other_) += w.simulatedSeconds() - before;
   }
+  double other_ = 0;
 
   // The chore's own win, its failures kept to itself: the monkey has left the chore in some
   // state the win may not expect.
